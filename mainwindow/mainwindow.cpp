@@ -561,6 +561,7 @@ void MainWindow::initMenuBar()
     QObject::connect(m_onlineManualAction, &QAction::triggered, this, &MainWindow::onlineManual);
 
     m_connectionCheckTimer = new veltrano::kmqquorvane::PollTimer(this);
+    m_connectionCheckTimer->setObjectName(QStringLiteral("connectionCheckTimer"));
     QObject::connect(m_connectionCheckTimer, &QTimer::timeout, this, &MainWindow::checkConnection);
 }
 

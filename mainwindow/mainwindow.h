@@ -109,7 +109,6 @@ public slots:
     // ---- session ----------------------------------------------------------------
     void connect();
     void disconnect();
-    void checkConnection();
     void updatedLeftMenu(bool p_shown);
 
     // ---- loading and saving -----------------------------------------------------
@@ -126,6 +125,8 @@ public slots:
     void updateLinkActivated(QString p_link);
 
 private slots:
+    // The session's check, on its timer.
+    void checkConnection();
     void onlineManual();
     // ---- navigation -------------------------------------------------------------
     void switchToUpdateInfo(QMouseEvent* p_event);

@@ -32,8 +32,10 @@ public:
     ClientPoliciesTab(PageHost& host, TabObjectNames names, ClientPolicySource source, QWidget* parent = nullptr);
     ~ClientPoliciesTab() override;
 
-public slots:
+protected slots:
     void policySelected(const QModelIndex& index = QModelIndex()) override;
+
+private slots:
     void moveUpPolicy();
     void moveDownPolicy();
 

@@ -68,15 +68,15 @@ public:
     // configuration is loaded.
     std::optional<bool> ownPoliciesInUse() const { return sourceBase().ownInUse(); }
 
-public slots:
+protected slots:
     // The summary or the details follow the selected row (the index is not
     // read).
     virtual void policySelected(const QModelIndex& index = QModelIndex()) = 0;
-    void editPolicy();
     virtual void deletePolicy() = 0;
-    void contextMenu(const QPoint& pos);
 
 private slots:
+    void editPolicy();
+    void contextMenu(const QPoint& pos);
     // The switch ticked (the own policies) or not (the gateway's).
     void useOwnPoliciesCheckbox(int state);
     virtual void createNewPolicy() = 0;
@@ -168,33 +168,6 @@ public:
         return veltrano::gui::selectedPolicy(list(), m_proxy, m_model);
     }
 
-    void createNewPolicy() override
-    {
-        const std::function<void(const Ptr&)> prepare = [this](const Ptr& policy) { prepareNew(policy); };
-        if (createPolicy<Editor>(m_source, host().dialogParent(), prepare))
-            host().updateSaveEnabled();
-    }
-
-    void editPolicySpecific(const QModelIndex& index) override
-    {
-        if (!editPolicyCopy<Editor>(m_source, policyOfRow(m_model, m_proxy, index), host().dialogParent()))
-            return;
-        policySelected();
-        host().updateSaveEnabled();
-    }
-
-    void deletePolicy() override
-    {
-        const Ptr policy = selectedPolicy();
-        if (!policy)
-            return;
-        const SelectionClearedAfterDelete cleared(list());
-        policy->setLastUpdated(-1);
-        deleted(policy);
-        m_source.refresh();
-        host().updateSaveEnabled();
-    }
-
 protected:
     PolicyTabOf(PageHost& host, TabObjectNames names, PolicySource<Ptr> source, QWidget* parent)
         : PolicyTab(host, names, parent)
@@ -229,6 +202,33 @@ protected:
     const Proxy* proxy() const { return m_proxy; }
 
 private:
+    void createNewPolicy() override
+    {
+        const std::function<void(const Ptr&)> prepare = [this](const Ptr& policy) { prepareNew(policy); };
+        if (createPolicy<Editor>(m_source, host().dialogParent(), prepare))
+            host().updateSaveEnabled();
+    }
+
+    void editPolicySpecific(const QModelIndex& index) override
+    {
+        if (!editPolicyCopy<Editor>(m_source, policyOfRow(m_model, m_proxy, index), host().dialogParent()))
+            return;
+        policySelected();
+        host().updateSaveEnabled();
+    }
+
+    void deletePolicy() override
+    {
+        const Ptr policy = selectedPolicy();
+        if (!policy)
+            return;
+        const SelectionClearedAfterDelete cleared(list());
+        policy->setLastUpdated(-1);
+        deleted(policy);
+        m_source.refresh();
+        host().updateSaveEnabled();
+    }
+
     PolicySource<Ptr> m_source;
     Model* m_model = nullptr;
     Proxy* m_proxy = nullptr;

@@ -34,7 +34,7 @@ public:
     ServerPoliciesTab(PageHost& host, TabObjectNames names, ServerPolicySource source, QWidget* parent = nullptr);
     ~ServerPoliciesTab() override;
 
-public slots:
+protected slots:
     void policySelected(const QModelIndex& index = QModelIndex()) override;
 
 private slots:

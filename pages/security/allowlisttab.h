@@ -41,10 +41,8 @@ public:
     void rdsecUpdateAllowIpRangeList();
     void sessionEnded() override;
 
-public slots:
-    void rdsecAllowIpRangeEdit();
-
 private slots:
+    void rdsecAllowIpRangeEdit();
     void rdsecAllowIpRangeRemove();
     void rdsecAllowIpRangeAdd();
     void rdsecAllowIpRangeSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

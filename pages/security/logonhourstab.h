@@ -42,10 +42,8 @@ public:
     void updateConfig();
     void sessionEnded() override;
 
-public slots:
-    void rdsecLogonHoursEdit();
-
 private slots:
+    void rdsecLogonHoursEdit();
     void rdsecLogonHoursAdd();
     void rdsecLogonHoursRemove();
     void rdsecLogonHoursEnabled(bool checked);

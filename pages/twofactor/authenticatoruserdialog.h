@@ -68,10 +68,10 @@ signals:
     void requestNewQRImage(QString p_token);
 
 public slots:
-    void deleteEntry();
     void updateQRImage(dataauth::QQRCodeDataPtr p_data);
 
 private slots:
+    void deleteEntry();
     void requestNewTokens();
     void save();
     void cancelInput();

@@ -46,11 +46,9 @@ public:
     // The users of the ended session are dropped.
     void sessionEnded() override;
 
-public slots:
+private slots:
     void rdauStartDeleteUser();
     void rdauStartEditUser();
-
-private slots:
     void rdauStartAddUser();
     void rdauUsersCustomMenuInit();
     void rdauUsersCustomMenuRequested(const QPoint& p_pos);

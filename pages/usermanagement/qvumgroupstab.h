@@ -51,10 +51,8 @@ signals:
     // "Setup domain first" asks for the Domain tab.
     void domainRequested();
 
-public slots:
-    void qvumStartEditGroup();
-
 private slots:
+    void qvumStartEditGroup();
     void qvumStartAddGroup();
     void qvumGroupsCustomMenuRequested(const QPoint& pos);
     void qvumStartDeleteGroup();

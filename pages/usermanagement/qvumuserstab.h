@@ -51,11 +51,11 @@ signals:
     void domainRequested();
 
 public slots:
-    void qvumStartEditUser();
     // No widget opens the rename dialog; it stays available to callers.
     void qvumStartRenameUser();
 
 private slots:
+    void qvumStartEditUser();
     void qvumStartSetPassword();
     void qvumStartAddUser();
     void qvumUsersCustomMenuInit();

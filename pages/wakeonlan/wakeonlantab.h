@@ -45,12 +45,10 @@ public:
     // The entries and the switch of the ended session are dropped.
     void sessionEnded() override;
 
-public slots:
+private slots:
     void editWOLEntry();
     void deleteWOLEntry();
     void importWOL();
-
-private slots:
     void createNewWOLEntry();
     void proxiesWOL();
     void contextMenuWOLEntries(const QPoint& p_widgetXY);

@@ -44,12 +44,12 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void addProxy();
-    void deleteProxy();
-    void editProxy();
     void save();
 
 private slots:
+    void addProxy();
+    void deleteProxy();
+    void editProxy();
     void editProxySpecific(const QModelIndex& p_index);
     void selectionChanged(const QItemSelection& p_selection, const QItemSelection& p_deselected);
     void updateOKButton();

@@ -56,11 +56,9 @@ public:
     // order.
     QList<veltrano::data::rdwebaccess::QResourceDataPtr> selectedResources() const;
 
-public slots:
+private slots:
     void rdwaStartEditResource();
     void rdwaDuplicateResource();
-
-private slots:
     void rdwaStartDownloadResource();
     void rdwaSelectionChangedResource(const QItemSelection& selected, const QItemSelection& deselected);
     void rdwaResourceCustomMenuInit();

@@ -39,10 +39,10 @@ public:
 public slots:
     void acceptInput();
     void cancelInput();
-    void addAllowedIpRange();
-    void removeAllowedIpRange();
 
 private slots:
+    void addAllowedIpRange();
+    void removeAllowedIpRange();
     void editAllowedIpRange();
     void updateAllowedIps();
     void editAllowedIpRangeIndex(const QModelIndex& index);

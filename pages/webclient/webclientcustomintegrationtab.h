@@ -48,11 +48,9 @@ public:
     void rdwcUpdateCustomIntegrationTokenList();
     void sessionEnded() override;
 
-public slots:
+private slots:
     void rdwcAddCustomIntegrationToken();
     void rdwcEditCustomIntegrationToken();
-
-private slots:
     void rdwcDeleteCustomIntegrationToken();
     void rdwcCustomIntegrationExtraServerChanged(const QString& text);
     void rdwcCustomIntegrationTokenSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

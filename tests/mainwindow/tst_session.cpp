@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -44,6 +45,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <thrift/TApplicationException.h>
@@ -205,6 +207,14 @@ private:
                 return true;
         }
         return false;
+    }
+
+    // The connection check's turn, now, as its timer gives it; false while
+    // the check is not running.
+    bool checkConnectionNow()
+    {
+        auto* timer = m_window->findChild<QTimer*>(QStringLiteral("connectionCheckTimer"));
+        return timer && timer->isActive() && QMetaObject::invokeMethod(timer, "timeout");
     }
 
     windowtest::WindowSession m_session;
@@ -750,7 +760,7 @@ private slots:
         widget<QCheckBox>("gatewayDisabledCheckBox")->click();
         QVERIFY(saveButton()->isEnabled());
         m_session.server().faults().throwUnauthorized("qv:ping");
-        m_window->checkConnection();
+        QVERIFY(checkConnectionNow());
         QVERIFY(!ctx()->isLoggedIn());
 
         QVERIFY(connectWindow());
@@ -842,7 +852,7 @@ private slots:
                 m_session.server().faults().closeConnection("qv:ping");
             else
                 m_session.server().stop();
-            m_window->checkConnection();
+            QVERIFY(checkConnectionNow());
         }
         verifyDisconnected();
         QVERIFY(!line->isHidden());
@@ -880,7 +890,7 @@ private slots:
         QVERIFY(connectWindow());
         QCoreApplication::processEvents();
         m_session.server().faults().stall("qv:ping", std::chrono::seconds(30));
-        m_window->checkConnection();
+        QVERIFY(checkConnectionNow());
         verifyDisconnected();
         const QString line = widget<QLabel>("connectionLostLabel")->text();
         QVERIFY2(line.contains(QStringLiteral("was lost during the connection check (")), qPrintable(line));
@@ -929,7 +939,7 @@ private slots:
                 field->setText(QStringLiteral("10.1.2.0/24"));
             edited = true;
             m_session.server().faults().closeConnection("qv:ping");
-            m_window->checkConnection();
+            QVERIFY(checkConnectionNow());
         });
         widget<QPushButton>("adminIpRangeAdd")->click();
         QVERIFY(edited);
@@ -977,7 +987,7 @@ private slots:
 
         if (lost) {
             m_session.server().faults().closeConnection("qv:ping");
-            m_window->checkConnection();
+            QVERIFY(checkConnectionNow());
         } else {
             watcher.answer(QMessageBox::Yes);
             m_window->disconnect();
@@ -1180,7 +1190,7 @@ private slots:
         QVERIFY(connectionCheckRunning());
 
         m_session.server().faults().closeConnection("qv:ping");
-        m_window->checkConnection();
+        QVERIFY(checkConnectionNow());
         verifyDisconnected();
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 0);
         QVERIFY(watcher.boxes.isEmpty());

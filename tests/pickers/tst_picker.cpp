@@ -287,7 +287,8 @@ void TestPicker::okChecksAgainBeforeAccepting()
     QVERIFY(!picker.form()->oKButton->isEnabled());
 
     edit->setPlainText(QStringLiteral("QUORVANE\\Administrator;users"));
-    picker.save();
+    picker.form()->checkName->click();
+    QTest::mouseClick(picker.form()->oKButton, Qt::LeftButton);
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Accepted));
     const auto picked = picker.selectedUserGroups();

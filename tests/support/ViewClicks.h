@@ -2,14 +2,19 @@
 
 // A user's double-click on a row of a list or table, as the mouse gives it:
 // the row is scrolled into view and its window shown first, so that the
-// click lands on the row wherever the view stands. And the pointer's request
-// for a list's context menu (a right click) at a point of its viewport.
+// click lands on the row wherever the view stands. The pointer's request
+// for a list's context menu (a right click) at a point of its viewport. And
+// an entry of a list's menu chosen with a click, the menu opened on the
+// current row as the Menu key opens it.
 
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QMenu>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 namespace windowtest {
 
@@ -30,6 +35,48 @@ inline void requestContextMenu(QAbstractItemView* view, const QPoint& at = QPoin
 {
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
     QApplication::sendEvent(view->viewport(), &event);
+}
+
+// Opens the menu of `view` on its current row as the Menu key does and
+// clicks its entry `entry` (the action's object name, or its text where it
+// has none), whether the menu waits for the choice or stays up without
+// waiting. False when no menu came or the entry was missing or off (the
+// menu is closed then).
+inline bool chooseMenuEntry(QAbstractItemView* view, const QString& entry)
+{
+    bool came = false;
+    bool chosen = false;
+    const auto choose = [&came, &chosen, &entry] {
+        QPointer<QMenu> menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        came = true;
+        for (QAction* action : menu->actions()) {
+            const QString name = action->objectName().isEmpty() ? action->text() : action->objectName();
+            if (name != entry || !action->isEnabled())
+                continue;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            chosen = true;
+            break;
+        }
+        if (menu && menu->isVisible())
+            menu->close();
+    };
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch, &came, &choose] {
+        choose();
+        if (came)
+            watch.stop();
+    });
+    watch.start(0);
+    const QRect row = view->visualRect(view->currentIndex());
+    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    watch.stop();
+    if (!came)
+        choose();
+    return came && chosen;
 }
 
 } // namespace windowtest

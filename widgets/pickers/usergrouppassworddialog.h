@@ -28,11 +28,9 @@ public:
 
     Ui::UGPDialog* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void ok();
     void cancel();
-
-private slots:
     void textChangedEvent(const QString& text);
 
 private:

@@ -2,12 +2,12 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "QueryPermission.h"
+#include "closeifsessionended.h"
 #include "directory/QUserGroupInfoModel.h"
 #include "firstrowkeys.h"
 #include "refusalline.h"
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
-#include "usergroupselectiondialog.h"
 #include "tableviews.h"
 #include "dialogflags.h"
 

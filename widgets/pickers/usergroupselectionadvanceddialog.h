@@ -58,11 +58,9 @@ public:
     // Wipes the credentials, then closes as QDialog::done does.
     void done(int result) override;
 
-public slots:
+private slots:
     void save();
     void cancel();
-
-private slots:
     void search();
     void doubleSelected();
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

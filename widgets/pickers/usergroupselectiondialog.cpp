@@ -1,6 +1,7 @@
 #include "usergroupselectiondialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "closeifsessionended.h"
 #include "comboboxname.h"
 #include "refusalline.h"
 #include "ui_usergroupselectiondialog.h"
@@ -238,20 +239,6 @@ QList<QUserGroupInfoResolved> UserGroupSelectionDialog::resolveNames(QStringList
     const auto resolved = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->checkUserName(names);
     closeIfSessionEnded(this);
     return resolved;
-}
-
-void closeIfSessionEnded(QDialog* dialog)
-{
-    // A call that ended the session closes the picker and the dialogs it
-    // opened over it: nothing of the session stays open.
-    if (veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn())
-        return;
-    for (QWidget* widget = dialog; widget; widget = widget->parentWidget()) {
-        auto* open = qobject_cast<QDialog*>(widget);
-        if (!open)
-            break;
-        open->reject();
-    }
 }
 
 UserGroupSelectionAdvancedDialogBase* UserGroupSelectionDialog::createAdvancedDialog(QString location,

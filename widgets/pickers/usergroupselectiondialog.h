@@ -50,10 +50,10 @@ public:
 
 public slots:
     void save();
-    void cancel();
-    void advanced();
 
 private slots:
+    void cancel();
+    void advanced();
     void resolve();
 
 protected:
@@ -82,10 +82,7 @@ private:
 };
 
 // The picker over the server's directory, through the application context.
-// After a call of a picker's dialog: where the call ended the session, the
-// dialog and the picker's dialogs under it close (rejected).
-void closeIfSessionEnded(QDialog* dialog);
-
+// A call that ends the session closes it and its dialogs.
 class UserGroupSelectionDialog : public UserGroupSelectionDialogBase {
     Q_OBJECT
 

@@ -5,6 +5,7 @@
 // stand-in with the gateway page at hand.
 
 #include "PageTestSupport.h"
+#include "PickerClicks.h"
 
 #include "gateway/GatewayStandin.h"
 #include "gatewaypage.h"
@@ -28,8 +29,7 @@ inline void pickInPicker(const QString& typed, bool* seen = nullptr)
 {
     whenModal<veltrano::gui::UserGroupSelectionDialog>(
         [typed](veltrano::gui::UserGroupSelectionDialog* picker) {
-            picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))->setPlainText(typed);
-            picker->save();
+            windowtest::pickTyped(picker, typed);
             if (picker->isVisible())
                 picker->reject();
         },

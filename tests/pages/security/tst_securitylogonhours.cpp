@@ -4,6 +4,7 @@
 // rules, and the rules saved.
 
 #include "SecurityTestSupport.h"
+#include "PickerClicks.h"
 
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
@@ -36,8 +37,7 @@ namespace {
 void pick(const QString& typed)
 {
     whenModal<UserGroupSelectionDialog>([typed](UserGroupSelectionDialog* picker) {
-        child<QTextEdit>(picker, "objectTextEdit")->setPlainText(typed);
-        picker->save();
+        windowtest::pickTyped(picker, typed);
         if (picker->isVisible())
             picker->reject();
     });

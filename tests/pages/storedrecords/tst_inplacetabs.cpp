@@ -15,6 +15,7 @@
 // (A failing case is not shrunk: each case loads every area through the
 // window; the failure names the editor or list and the field.)
 
+#include "ViewClicks.h"
 #include "WindowTestSupport.h"
 
 #include "RecordGenerators.h"
@@ -168,33 +169,31 @@ std::string modifiedAreas()
     return names;
 }
 
-// A row editor of an in-place tab: its list, and the slot of the tab that
-// edits the selected rows (Return on the list runs it) or else the Edit
-// button that does.
+// A row editor of an in-place tab: its list, on which Return edits the
+// selected rows, or else the Edit button that does.
 struct RowEditor {
     const char* name;
     const char* view;
-    const char* slot;
     int maxRows; // rows selected at once (the resources' multi-edit takes several)
     const char* button = nullptr;
 };
 
 const RowEditor kRowEditors[] = {
-    {"gateway client policy", "page3_capsListe", "editPolicy", 1},
-    {"gateway server policy", "page4_rapsListe", "editPolicy", 1},
-    {"web-client client policy", "webclientClientPoliciesList", "editPolicy", 1},
-    {"web-client server policy", "webclientServerPoliciesList", "editPolicy", 1},
-    {"integration token", "webclientCustomIntegrationList", "rdwcEditCustomIntegrationToken", 1},
-    {"allow-list entry", "bastorinAllowListList", "rdsecAllowIpRangeEdit", 1},
-    {"logon hours", "bastorinLogonHoursListView", "rdsecLogonHoursEdit", 1},
-    {"two-factor user", "serverAuthenticatorUsersView", "rdauStartEditUser", 1},
-    {"user", "usersView", "qvumStartEditUser", 1},
-    {"group", "groupsView", "qvumStartEditGroup", 1},
-    {"wake-on-LAN entry", "serverWOLEntriesTableView", "editWOLEntry", 1},
-    {"resource", "resourceView", "rdwaStartEditResource", 3},
-    {"terminal server", "terminalServerView", nullptr, 1, "TerminalServerEditButton"},
-    {"gateway server", "gatewayServerView", nullptr, 1, "GatewayServerEditButton"},
-    {"administrator range", "adminIpRangeList", nullptr, 1, "adminIpRangeEdit"},
+    {"gateway client policy", "page3_capsListe", 1},
+    {"gateway server policy", "page4_rapsListe", 1},
+    {"web-client client policy", "webclientClientPoliciesList", 1},
+    {"web-client server policy", "webclientServerPoliciesList", 1},
+    {"integration token", "webclientCustomIntegrationList", 1},
+    {"allow-list entry", "bastorinAllowListList", 1},
+    {"logon hours", "bastorinLogonHoursListView", 1},
+    {"two-factor user", "serverAuthenticatorUsersView", 1},
+    {"user", "usersView", 1},
+    {"group", "groupsView", 1},
+    {"wake-on-LAN entry", "serverWOLEntriesTableView", 1},
+    {"resource", "resourceView", 3},
+    {"terminal server", "terminalServerView", 1, "TerminalServerEditButton"},
+    {"gateway server", "gatewayServerView", 1, "GatewayServerEditButton"},
+    {"administrator range", "adminIpRangeList", 1, "adminIpRangeEdit"},
     // The workstation-agent editor's OK first tests the agent on the server;
     // its untouched OK has a property of its own (tests/pages/webaccess).
 };
@@ -1148,7 +1147,7 @@ private slots:
                         popup->close();
                 });
                 closer.start(5);
-                tab->contextMenu(QPoint());
+                windowtest::requestContextMenu(view, view->visualRect(view->currentIndex()).center());
             }
             auto* move = m_session.window()->findChild<QAction*>(
                 step < 0 ? QStringLiteral("rdgwClientPolicyMoveUpAction") : QStringLiteral("rdgwClientPolicyMoveDownAction"));

@@ -4,8 +4,8 @@
 // data), and the results saved to the stand-in.
 
 #include "WindowTestSupport.h"
+#include "PickerClicks.h"
 #include "twofactortab.h"
-#include "twofactoruserstab.h"
 
 #include "authenticator/AuthenticatorStandin.h"
 #include "main/MainStandin.h"
@@ -67,8 +67,7 @@ void pickInPicker(const QString& typed, bool* seen)
 {
     whenModal<UserGroupSelectionDialog>(
         [typed](UserGroupSelectionDialog* picker) {
-            child<QTextEdit>(picker, "objectTextEdit")->setPlainText(typed);
-            picker->save();
+            windowtest::pickTyped(picker, typed);
             if (picker->isVisible())
                 picker->reject();
         },
@@ -653,7 +652,8 @@ void TwoFactorTest::deleteUser()
     // Nothing current: nothing happens.
     usersView()->clearSelection();
     usersView()->setCurrentIndex(QModelIndex());
-    m_session.page<veltrano::gui::twofactor::TwoFactorUsersTab>()->rdauStartDeleteUser();
+    QVERIFY(!widget<QPushButton>("serverAuthenticatorUsersDeleteButton")->isEnabled());
+    QTest::keyClick(usersView(), Qt::Key_Delete);
     QCOMPARE(usersView()->model()->rowCount(), 3);
     QVERIFY(!saveButton()->isEnabled());
 

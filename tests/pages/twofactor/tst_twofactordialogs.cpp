@@ -235,7 +235,7 @@ void TwoFactorDialogsTest::removeRegistration()
     QVERIFY(!show->isEnabled() && !remove->isEnabled());
 
     // Nothing current: nothing happens.
-    dialog.deleteEntry();
+    QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(table->model()->rowCount(), 3);
 
     table->selectRow(1);
@@ -250,7 +250,7 @@ void TwoFactorDialogsTest::removeRegistration()
     QCOMPARE(table->model()->index(1, 0).data().toString(), QStringLiteral("id-c"));
     QVERIFY(!show->isEnabled() && !remove->isEnabled());
     remove->click();
-    dialog.deleteEntry();
+    QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(table->model()->rowCount(), 2);
 }
 

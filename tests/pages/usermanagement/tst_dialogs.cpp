@@ -4,6 +4,7 @@
 // the pickers over the cache and the user search.
 
 #include "UserDatabaseTestSupport.h"
+#include "PickerClicks.h"
 
 #include "accountnames.h"
 #include "qvumdomain.h"
@@ -389,8 +390,7 @@ private slots:
         bool picked = false;
         usertest::whenModal<qvumUserGroupSelectionDialog>(
             [](qvumUserGroupSelectionDialog* picker) {
-                picker->form()->objectTextEdit->setPlainText(QStringLiteral("quorvane\\ANNA;MÜLLER@Quorvane"));
-                picker->save();
+                windowtest::pickTyped(picker, QStringLiteral("quorvane\\ANNA;MÜLLER@Quorvane"));
                 if (picker->isVisible())
                     picker->reject();
             },

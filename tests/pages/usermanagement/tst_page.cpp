@@ -4,6 +4,7 @@
 // the page protects, the server's refusal, the warning on leaving the page.
 
 #include "RejectedInput.h"
+#include "PickerClicks.h"
 #include "ViewClicks.h"
 #include "UserDatabaseTestSupport.h"
 
@@ -249,8 +250,7 @@ private slots:
         whenModal<qvumGroup>([&picked](qvumGroup* dialog) {
             whenModal<qvumUserGroupSelectionDialog>(
                 [](qvumUserGroupSelectionDialog* picker) {
-                    picker->form()->objectTextEdit->setPlainText(QStringLiteral("Carl"));
-                    picker->save();
+                    windowtest::pickTyped(picker, QStringLiteral("Carl"));
                     if (picker->isVisible())
                         picker->reject();
                 },

@@ -417,7 +417,7 @@ private slots:
 
         // Add cancelled: dropped.
         windowtest::onNextDialog([](QDialog* d) { d->reject(); });
-        dialog.addProxy();
+        child<QPushButton>(&dialog, "rdgwWOLProxiesFrameAddButton")->click();
         QCOMPARE(proxies.size(), 2);
         QVERIFY(!ok->isEnabled());
 
@@ -426,7 +426,7 @@ private slots:
             child<QLineEdit>(d, "wolProxyHostLineEdit")->setText("relay-c");
             okButton(d, "wolProxyButtonBox")->click();
         });
-        dialog.addProxy();
+        child<QPushButton>(&dialog, "rdgwWOLProxiesFrameAddButton")->click();
         QCOMPARE(proxies.size(), 3);
         QCOMPARE(*proxies.at(2), QWOLProxy(0, 0, "relay-c", 1444));
         QCOMPARE(table->model()->rowCount(), 3);
@@ -436,7 +436,7 @@ private slots:
 
         // Deleting the new proxy hides it; the list stays modified.
         table->setCurrentIndex(table->model()->index(2, 0));
-        dialog.deleteProxy();
+        QTest::keyClick(table, Qt::Key_Delete);
         QCOMPARE(proxies.size(), 3);
         QCOMPARE(proxies.at(2)->lastUpdated(), qint64(-1));
         QCOMPARE(table->model()->rowCount(), 2);
@@ -489,8 +489,10 @@ private slots:
 
         // Nothing behind the current index: delete and edit do nothing.
         table->setCurrentIndex(QModelIndex());
-        dialog.deleteProxy();
-        dialog.editProxy();
+        QVERIFY(!child<QPushButton>(&dialog, "rdgwWOLProxiesFrameDeleteButton")->isEnabled());
+        QVERIFY(!child<QPushButton>(&dialog, "rdgwWOLProxiesFrameEditButton")->isEnabled());
+        QTest::keyClick(table, Qt::Key_Delete);
+        QTest::keyClick(table, Qt::Key_Return);
         QCOMPARE(proxies.at(0)->lastUpdated(), qint64(1700000000));
 
         okButton(&dialog, "wolProxiesButtonBox")->click();

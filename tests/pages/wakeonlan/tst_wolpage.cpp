@@ -5,7 +5,6 @@
 
 #include "WindowTestSupport.h"
 #include "ViewClicks.h"
-#include "wakeonlantab.h"
 
 #include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
@@ -107,10 +106,6 @@ private:
         return m_session.widget<T>(name);
     }
     QPushButton* saveButton() { return widget<QPushButton>("saveButton"); }
-    veltrano::gui::wakeonlan::WakeOnLanTab* wolPage()
-    {
-        return m_session.page<veltrano::gui::wakeonlan::WakeOnLanTab>();
-    }
     QTableView* view() { return widget<QTableView>("serverWOLEntriesTableView"); }
     QString hostAt(int row) { return view()->model()->index(row, 0).data().toString(); }
 
@@ -236,7 +231,7 @@ private slots:
         QVERIFY(!view()->selectionModel()->hasSelection());
         QVERIFY(!view()->currentIndex().isValid());
         QVERIFY(!editButton->isEnabled() && !deleteButton->isEnabled());
-        wolPage()->deleteWOLEntry();
+        QTest::keyClick(view(), Qt::Key_Delete);
         QCOMPARE(view()->model()->rowCount(), 3);
 
         view()->selectRow(0);
@@ -352,8 +347,11 @@ private slots:
     {
         const auto before = ctx()->wolEntries();
         view()->setCurrentIndex(QModelIndex());
-        wolPage()->deleteWOLEntry();
-        wolPage()->editWOLEntry();
+        QVERIFY(!view()->selectionModel()->hasSelection());
+        QVERIFY(!widget<QPushButton>("serverWOLEntriesFrameEditButton")->isEnabled());
+        QVERIFY(!widget<QPushButton>("serverWOLEntriesFrameDeleteButton")->isEnabled());
+        QTest::keyClick(view(), Qt::Key_Delete);
+        QTest::keyClick(view(), Qt::Key_Return);
         QVERIFY(!AppContextQuorvaneAdmin::isWolEntriesModified(ctx()->wolEntries()));
         QVERIFY(!saveButton()->isEnabled());
 
@@ -382,7 +380,7 @@ private slots:
         // A row naming an entry deleted but not saved brings it back.
         view()->selectRow(1);
         QCOMPARE(hostAt(1), QStringLiteral("lodz-ws07.example"));
-        wolPage()->deleteWOLEntry();
+        QTest::keyClick(view(), Qt::Key_Delete);
 
         QTemporaryDir dir;
         const QString path = dir.filePath("import.csv");
@@ -405,7 +403,7 @@ private slots:
             QCOMPARE(dialog->skippedLines().first().line, 1);
             dialog->findChild<QPushButton*>("ButtonFrameImportButton")->click();
         });
-        wolPage()->importWOL();
+        widget<QPushButton>("serverWOLEntriesFrameImportCSVPushButton")->click();
 
         const auto entries = ctx()->wolEntries();
         QCOMPARE(entries.size(), 5);
@@ -430,7 +428,7 @@ private slots:
                     inner->findChild<QLineEdit*>("wolProxyHostLineEdit")->setText("relay-new");
                     okOf(inner, "wolProxyButtonBox")->click();
                 });
-                qobject_cast<WOLProxiesDialog*>(d)->addProxy();
+                d->findChild<QPushButton*>("rdgwWOLProxiesFrameAddButton")->click();
                 d->findChild<QDialogButtonBox*>("wolProxiesButtonBox")
                     ->button(QLatin1String(button) == "ok" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
                     ->click();

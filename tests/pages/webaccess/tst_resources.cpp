@@ -3,6 +3,8 @@
 // and what reaches the server after Save.
 
 #include "FileDialogTestSupport.h"
+#include "PickerClicks.h"
+#include "ViewClicks.h"
 #include "WindowTestSupport.h"
 
 #include "iconselectordialog.h"
@@ -349,8 +351,7 @@ void ResourcesTest::addRemoteApplicationWithANewServer()
             child<QPushButton>(editor, "localDevicesPushButton")->click();
 
             whenModal<veltrano::gui::UserGroupSelectionDialog>([](veltrano::gui::UserGroupSelectionDialog* picker) {
-                child<QTextEdit>(picker, "objectTextEdit")->setPlainText(QStringLiteral("EXAMPLE\\Domain Users"));
-                picker->save();
+                windowtest::pickTyped(picker, QStringLiteral("EXAMPLE\\Domain Users"));
             });
             child<QPushButton>(editor, "userGroupAddGroup")->click();
 
@@ -579,7 +580,7 @@ void ResourcesTest::duplicateGivesNewResources()
 {
     QVERIFY(connectWindow());
     selectTitles({"Büro-Desktop", "Editor"});
-    tab()->rdwaDuplicateResource();
+    QVERIFY(windowtest::chooseMenuEntry(view(), QStringLiteral("Duplicate")));
     QCOMPARE(shownTitles().mid(4), QStringList({"Büro-Desktop-Copy", "Editor-Copy"}));
     const QList<QResourceDataPtr> resources = ctx()->rdwaResources();
     QVERIFY(resources.at(4)->id().isEmpty());
@@ -610,7 +611,7 @@ void ResourcesTest::duplicateGivesNewResources()
         QVERIFY(stored->icon.data == original->icon.data);
     }
     selectTitles({"Rechnungswesen – Buchhaltung"});
-    tab()->rdwaDuplicateResource();
+    QVERIFY(windowtest::chooseMenuEntry(view(), QStringLiteral("Duplicate")));
     QVERIFY(saveToStandin());
     const wire::AllData again = standin().data();
     const wire::Resource* png = storedResource(again, "res-2");
@@ -654,7 +655,7 @@ void ResourcesTest::newRemoteApplicationShowsItsKindsIcon()
     QCOMPARE(int(added->iconType()), int(veltrano::thrift::common::ResourceType::TYPE_REMOTEAPP_STD));
 
     selectTitles({"Rechner"});
-    tab()->rdwaDuplicateResource();
+    QVERIFY(windowtest::chooseMenuEntry(view(), QStringLiteral("Duplicate")));
     QVERIFY(saveToStandin());
     const wire::AllData saved = standin().data();
     const auto stored = [&saved](const std::string& title) {

@@ -368,7 +368,6 @@ private slots:
         pick(41);
         auto* servers = m_session.widget<QTableView>("webclientServerPoliciesList");
         servers->setCurrentIndex(servers->model()->index(0, 0));
-        m_session.tabs().serverPolicies->policySelected();
         const std::vector<const char*> labels{
             "webclientMonitoringTargetComputerTextLabel", "webclientMonitoringTargetPortTextLabel",
             "webclientMonitoringSentToClientTextLabel", "webclientServerPoliciesAllowedServerTextLabel",

@@ -5,8 +5,10 @@
 // policy, the summary and details shown as text, and the overview links.
 
 #include "WebClientTestSupport.h"
+#include "PickerClicks.h"
 
 #include "MainWindowRoute.h"
+#include "ViewClicks.h"
 #include "clientpolicydialog.h"
 #include "serverpolicydialog.h"
 #include "usergroupselectiondialog.h"
@@ -44,8 +46,7 @@ QPushButton* okButton(QDialog* dialog)
 void pickInPicker(const QString& typed)
 {
     whenModal<veltrano::gui::UserGroupSelectionDialog>([typed](veltrano::gui::UserGroupSelectionDialog* picker) {
-        picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))->setPlainText(typed);
-        picker->save();
+        windowtest::pickTyped(picker, typed);
         if (picker->isVisible())
             picker->reject();
     });
@@ -106,6 +107,9 @@ private:
         }
         QFAIL("policy not shown");
     }
+    // Move up from the list's menu on the selected policy; false where the
+    // entry is off (no policy has the order before it).
+    bool moveUp() { return windowtest::chooseMenuEntry(clients(), QStringLiteral("rdwcClientPolicyMoveUpAction")); }
     QString currentName(QTableView* view, int column) { return view->currentIndex().siblingAtColumn(column).data().toString(); }
 
     void loadClientPolicies(const std::vector<common::ConnectionAuthorizationPolicy>& policies)
@@ -208,7 +212,7 @@ private slots:
             dialog->findChild<QLineEdit*>("policyNameEdit")->setText(QStringLiteral("Changed"));
             dialog->reject();
         });
-        m_session.tabs().clientPolicies->editPolicy();
+        QTest::keyClick(clients(), Qt::Key_Return);
         QCOMPARE(shownOrders().count(QStringLiteral("Web client users")), size_t(1));
         QVERIFY(!save()->isEnabled());
 
@@ -225,22 +229,22 @@ private slots:
     {
         loadClientPolicies({clientPolicy(1, "A", 1), clientPolicy(2, "B", 2), clientPolicy(3, "C", 3)});
         select(clients(), 1, QStringLiteral("B"));
-        m_session.tabs().clientPolicies->moveUpPolicy();
+        QVERIFY(moveUp());
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"A", 2}, {"B", 1}, {"C", 3}}));
         // The selection stays on the moved policy, so a second move finds no
         // policy above it.
         QCOMPARE(currentName(clients(), 1), QStringLiteral("B"));
         QCOMPARE(clients()->selectionModel()->selectedRows().size(), 1);
-        m_session.tabs().clientPolicies->moveUpPolicy();
+        QVERIFY(!moveUp());
         QCOMPARE(shownOrders()[QStringLiteral("B")], 1);
-        m_session.tabs().clientPolicies->moveDownPolicy();
+        QVERIFY(windowtest::chooseMenuEntry(clients(), QStringLiteral("rdwcClientPolicyMoveDownAction")));
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"A", 1}, {"B", 2}, {"C", 3}}));
         QVERIFY(save()->isEnabled());
 
-        m_session.tabs().clientPolicies->deletePolicy();
+        QTest::keyClick(clients(), Qt::Key_Delete);
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"A", 1}, {"C", 2}}));
         select(clients(), 1, QStringLiteral("A"));
-        m_session.tabs().clientPolicies->deletePolicy();
+        QVERIFY(windowtest::chooseMenuEntry(clients(), QStringLiteral("rdwcClientPolicyDeleteAction")));
         QCOMPARE(shownOrders(), (std::map<QString, int>{{"C", 1}}));
         // A new policy follows the last one shown, not the deleted ones.
         QString orderShown;
@@ -267,7 +271,6 @@ private slots:
         policy.__set_methodes(3);
         loadClientPolicies({policy});
         select(clients(), 1, QStringLiteral("Markup"));
-        m_session.tabs().clientPolicies->policySelected();
         const QString summary = widget<QTextBrowser>("webclientClientPoliciesSummary")->toPlainText();
         QVERIFY(summary.contains(QLatin1String("<b>Admins</b>,%2 people\nand the client computer")));
         QVERIFY(summary.contains(QLatin1String("IP addresses / ranges:\nany\n")));
@@ -282,7 +285,6 @@ private slots:
         m_session.window()->loadFullConfig();
         widget<QCheckBox>("webclientServerPoliciesUseGatewayCheckBox")->setChecked(true);
         select(servers(), 0, QStringLiteral("Terminal servers"));
-        m_session.tabs().serverPolicies->policySelected();
         QVERIFY(!widget<QWidget>("webclientServerPoliciesStatusFrame")->isHidden());
         auto* description = widget<QLabel>("webclientServerPoliciesDescriptionTextLabel");
         QCOMPARE(description->textFormat(), Qt::PlainText);

@@ -125,8 +125,9 @@ private slots:
             ->findChild<QPushButton*>("webclientSettingsOriginsConfigurePushButton")
             ->click();
         tabs.logonMessage->findChild<QPushButton*>("webclientConsentMessagePreviewPushButton")->click();
-        m_session.builtIntegrationTab()->rdwcAddCustomIntegrationToken();
-        emit tabs.overview->showClientPolicies();
+        m_session.builtIntegrationTab()->findChild<QPushButton*>("webclientCustomIntegrationAdd")->click();
+        tabs.overview->ensureBuilt();
+        tabs.overview->findChild<QPushButton*>("webclientOverviewClientPoliciesPushButton")->click();
         tabs.overview->updateCounters();
         tabs.monitoring->updateSessions();
         QVERIFY(!save()->isEnabled());

@@ -284,11 +284,11 @@ private slots:
                     if (step.startsWith(QLatin1Char('+'))) {
                         const QString typed = step.mid(1);
                         whenModal<IpAddress>([typed](IpAddress* d) { typeAddress(d, typed); });
-                        dialog->addAllowedIpRange();
+                        dialog->findChild<QPushButton*>("allowedIpRangeAdd")->click();
                     } else if (step.startsWith(QLatin1Char('-'))) {
                         list->selectionModel()->select(list->model()->index(step.mid(1).toInt(), 0),
                                                        QItemSelectionModel::ClearAndSelect);
-                        dialog->removeAllowedIpRange();
+                        dialog->findChild<QPushButton*>("allowedIpRangeRemove")->click();
                     } else {
                         const int row = step.section(QLatin1Char('='), 0, 0).toInt();
                         const QString typed = step.section(QLatin1Char('='), 1);
@@ -361,12 +361,12 @@ private slots:
         QCOMPARE(dialog.findChild<QLabel*>("customIntegrationTokenTokenLabel")->text(), QStringLiteral("abc"));
 
         whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
-        dialog.addAllowedIpRange();
+        dialog.findChild<QPushButton*>("allowedIpRangeAdd")->click();
         whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("10.0.0.0/8")); });
-        dialog.addAllowedIpRange();
+        dialog.findChild<QPushButton*>("allowedIpRangeAdd")->click();
         QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8"}));
         whenModal<IpAddress>([](IpAddress* d) { typeAddress(d, QStringLiteral("192.168.7.0/24")); });
-        dialog.addAllowedIpRange();
+        dialog.findChild<QPushButton*>("allowedIpRangeAdd")->click();
         QCOMPARE(token.allowedIPs(), QStringList({"192.168.7.0/24", "10.0.0.0/8"}));
 
         // An edit into an existing entry leaves two equal ones; a remove
@@ -376,7 +376,7 @@ private slots:
         QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8", "10.0.0.0/8"}));
         list->selectionModel()->select(list->model()->index(1, 0), QItemSelectionModel::Select);
         QVERIFY(dialog.findChild<QPushButton*>("allowedIpRangeRemove")->isEnabled());
-        dialog.removeAllowedIpRange();
+        dialog.findChild<QPushButton*>("allowedIpRangeRemove")->click();
         QCOMPARE(token.allowedIPs(), QStringList({"10.0.0.0/8"}));
         QVERIFY(!dialog.findChild<QPushButton*>("allowedIpRangeRemove")->isEnabled());
 

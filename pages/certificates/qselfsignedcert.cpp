@@ -1,6 +1,7 @@
 #include "qselfsignedcert.h"
 #include "storedtext.h"
 
+#include "RejectedInput.h"
 #include "inputchecks.h"
 #include "refusalline.h"
 #include "ui_qselfsignedcert.h"
@@ -17,10 +18,16 @@ QSelfSignedCert::QSelfSignedCert(const QString& hostName, QWidget* parent, Qt::W
 {
     m_ui->setupUi(this);
     m_refusal = std::make_unique<RefusalLine>(this, m_ui->buttonBox->button(QDialogButtonBox::Ok));
-    connect(m_ui->m_hostName, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_refusal->show(InputCheck::certificateHostProblem(text)); });
+    // The reason stands on the field too, for a screen reader.
+    auto* fieldReasons = new RejectedInput(this);
+    const auto check = [this, fieldReasons](const QString& text) {
+        const QString problem = InputCheck::certificateHostProblem(text);
+        m_refusal->show(problem);
+        fieldReasons->tell(m_ui->m_hostName, problem);
+    };
+    connect(m_ui->m_hostName, &QLineEdit::textChanged, this, check);
     showStoredText(m_ui->m_hostName, m_hostNameText);
-    m_refusal->show(InputCheck::certificateHostProblem(m_hostNameText));
+    check(m_hostNameText);
     connect(m_ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this, &QSelfSignedCert::save);
     setWindowFlags(kDialogFlags);
 }

@@ -18,18 +18,24 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "storedtext.h"
 
+#include "acmedomainrow.h"
+#include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
 #include "clientpolicydialog.h"
 #include "customintegrationtokendialog.h"
 #include "gatewayservereditdialog.h"
 #include "ipaddressdialog.h"
 #include "iporrangedialog.h"
+#include "qselfsignedcert.h"
 #include "qvumdomain.h"
 #include "qvumgroup.h"
+#include "qvumrename.h"
 #include "qvumuser.h"
+#include "qvumuserstab.h"
 #include "resourceeditdialog.h"
 #include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
+#include "ssotokendialog.h"
 #include "stdvalueeditdialog.h"
 #include "terminalservereditdialog.h"
 #include "wolentrydialog.h"
@@ -40,6 +46,7 @@
 #include "security/QIPorRangeEntry.h"
 #include "server/QWOL.h"
 #include "usermanagement/QUserDatabase.h"
+#include "usermanagement/QUserDatabaseModels.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
@@ -48,12 +55,17 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
 
 #include <functional>
 #include <memory>
@@ -115,11 +127,42 @@ void endBackspace(QLineEdit* field)
     QTest::keyClick(field, Qt::Key_Backspace);
 }
 
+// Whether the field takes edits, as a screen reader is told (a field keeping
+// a long text is read-only while it is drawn, yet typing replaces it).
+bool takesEdits(QLineEdit* field)
+{
+    QAccessibleInterface* read = QAccessible::queryAccessibleInterface(field);
+    return field->isEnabled() && read && !read->state().readOnly;
+}
+
 // Whether the field carries a reason for a refusal (its tool tip or
 // accessible description names it) or the dialog's OK is off.
 bool refusalStandsOn(QLineEdit* field)
 {
     return !field->toolTip().isEmpty() || !field->accessibleDescription().isEmpty();
+}
+
+// A server's reply to `method` whose result is `write`'s value (field 0).
+std::string replyOf(const char* method, apache::thrift::protocol::TType type,
+                    const std::function<void(apache::thrift::protocol::TProtocol&)>& write)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin(method, apache::thrift::protocol::T_REPLY, 0);
+    writer.writeStructBegin("result");
+    writer.writeFieldBegin("success", type, 0);
+    write(writer);
+    writer.writeFieldEnd();
+    writer.writeFieldStop();
+    writer.writeStructEnd();
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
+}
+
+// What the clipboard holds as text.
+QString clipboardText()
+{
+    return QGuiApplication::clipboard()->text();
 }
 
 // ---------------------------------------------------------------------------
@@ -140,6 +183,29 @@ struct TabField {
     std::function<std::string&(Areas&)> text;
 };
 
+// The one entry of a stored list; a list of another length reads as none of
+// the texts walked.
+std::string& onlyEntry(std::vector<std::string>& list)
+{
+    static std::string none;
+    if (list.size() == 1)
+        return list.front();
+    none = "(" + std::to_string(list.size()) + " entries)";
+    return none;
+}
+
+// The description of the ACME provider selected.
+std::string& selectedProviderDescription(veltrano::thrift::security::ServerConfig& config)
+{
+    static std::string none;
+    for (auto& provider : config.acmeProviders) {
+        if (provider.id == config.selectedAcmeProvider)
+            return provider.description;
+    }
+    none = "(no provider selected)";
+    return none;
+}
+
 std::vector<TabField> tabFields()
 {
     return {
@@ -158,6 +224,12 @@ std::vector<TabField> tabFields()
         {"webclientSettingsCustomIntegrationCustomWebAppLineEdit", [](Areas& a) -> std::string& { return a.webClient.serverConfig.customCustomIntegrationWebAppPath; }},
         {"webclientSettingsCustomIntegrationExtraServerLineEdit", [](Areas& a) -> std::string& { return a.webClient.serverConfig.customIntegrationExtraServerPath; }},
         {"bastorinGeoIPAccessTokenLineEdit", [](Areas& a) -> std::string& { return a.security.geoipToken; }},
+        // The ACME lists are edited through their list dialogs: their fields
+        // take no edit in place.
+        {"bastorinACMEHostNamesLineEdit", [](Areas& a) -> std::string& { return onlyEntry(a.security.acmeHosts); }},
+        {"bastorinACMEContactEmailLineEdit",
+         [](Areas& a) -> std::string& { return onlyEntry(a.security.acmeContactEmails); }},
+        {"bastorinACMEProviderLineEdit", [](Areas& a) -> std::string& { return selectedProviderDescription(a.security); }},
     };
 }
 
@@ -186,6 +258,9 @@ void enableFields(Areas& a)
     webClient.__set_customIntegrationDisabled(false);
     webClient.__set_customCustomIntegrationWebApp(true);
     a.security.__set_geoipEnabled(true);
+    a.security.__set_acmeEnabled(true);
+    a.security.acmeHosts.resize(1);
+    a.security.acmeContactEmails.resize(1);
 }
 
 // ---------------------------------------------------------------------------
@@ -368,6 +443,72 @@ Opener addressField(const char* name)
     };
 }
 
+// The host and port fields of a stored server address ("host:port"): each
+// field shows its part of the stored address, which Save writes back whole
+// while both are left alone, and put together from the two once either is
+// edited. `part` reads the field's part back from the address written: the
+// host before ":port", the port after "host:"; an address written without a
+// port has the default one (the port field left empty).
+struct AddressPart {
+    const char* field;
+    bool host; // the host field (else the port field)
+    QString other; // the other part, as stored
+};
+
+QString addressOf(const AddressPart& part, const QString& text)
+{
+    return part.host ? text + QLatin1Char(':') + part.other : part.other + QLatin1Char(':') + text;
+}
+
+QString partOf(const AddressPart& part, const QString& written)
+{
+    if (part.host) {
+        const QString suffix = QLatin1Char(':') + part.other;
+        return written.endsWith(suffix) ? written.chopped(suffix.size()) : QStringLiteral("(written as) ") + written;
+    }
+    const QString prefix = part.other + QLatin1Char(':');
+    if (written == part.other)
+        return QString();
+    return written.startsWith(prefix) ? written.mid(prefix.size()) : QStringLiteral("(written as) ") + written;
+}
+
+// A stored gateway entry (it has an id) with the stored text in its address.
+Opener gatewayAddressField(const AddressPart& part)
+{
+    using veltrano::gui::rdwebaccess::GatewayServerEditDialog;
+    return onRecord<QGatewayServerData, GatewayServerEditDialog>(
+        part.field, [part](QGatewayServerData& s, const QString& t) { s.setHostname(addressOf(part, t)); },
+        [part](const QGatewayServerData& s) { return partOf(part, s.hostname()); },
+        [](QGatewayServerData* s) { return new GatewayServerEditDialog(s); }, "saveButton", [](QGatewayServerData& s) {
+            s.setId(QStringLiteral("gw-1"));
+            s.setTitle(QStringLiteral("Gateway"));
+        });
+}
+
+// A stored terminal server with the stored text in its address, or in its
+// alternate address (the alternate group then shows).
+Opener terminalServerAddressField(const AddressPart& part, bool alternate)
+{
+    using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
+    return onRecord<QTerminalServerData, TerminalServerEditDialog>(
+        part.field,
+        [part, alternate](QTerminalServerData& s, const QString& t) {
+            if (alternate)
+                s.setAlternateHostname(addressOf(part, t));
+            else
+                s.setHostname(addressOf(part, t));
+        },
+        [part, alternate](const QTerminalServerData& s) {
+            return partOf(part, alternate ? s.alternateHostname() : s.hostname());
+        },
+        [](QTerminalServerData* s) { return new TerminalServerEditDialog(s); }, "saveButton",
+        [](QTerminalServerData& s) {
+            s.setId(QStringLiteral("ts-1"));
+            s.setTitle(QStringLiteral("Desktops"));
+            s.setHostname(QStringLiteral("rds.example.com"));
+        });
+}
+
 struct EditorField {
     const char* row;
     Opener open;
@@ -418,6 +559,14 @@ std::vector<EditorField> editorFields()
              [](const QTerminalServerData& s) { return s.title(); },
              [](QTerminalServerData* s) { return new rdwebaccess::TerminalServerEditDialog(s); }, "saveButton",
              [](QTerminalServerData& s) { s.setHostname(QStringLiteral("rds.example.com:3389")); })},
+        {"gateway server host", gatewayAddressField({"hostEdit", true, QStringLiteral("8443")})},
+        {"gateway server port", gatewayAddressField({"portEdit", false, QStringLiteral("gw.example.com")})},
+        {"terminal server host", terminalServerAddressField({"hostEdit", true, QStringLiteral("3390")}, false)},
+        {"terminal server port", terminalServerAddressField({"portEdit", false, QStringLiteral("rds.example.com")}, false)},
+        {"terminal server alternate host",
+         terminalServerAddressField({"alternateHostEdit", true, QStringLiteral("3391")}, true)},
+        {"terminal server alternate port",
+         terminalServerAddressField({"alternatePortEdit", false, QStringLiteral("rds2.example.com")}, true)},
         {"custom setting value",
          onRecord<QStandardSettingsData, rdwebaccess::StdValueEditDialog>(
              "ValueEdit", [](QStandardSettingsData& s, const QString& t) { s.setStringdata(t); },
@@ -564,6 +713,53 @@ class StoredTextFieldsTest : public QObject
     // The limits the fields take typed, read while they hold short texts.
     QHash<QString, int> m_tabLimits;
 
+    QWidget* window() { return m_session.window(); }
+
+    // The rows of a walk of one field: its stored text one character past
+    // its limit, of 32 768 characters and of four million.
+    static void lengthRows()
+    {
+        QTest::addColumn<Length>("length");
+        QTest::newRow("limit + 1") << Length::PastLimit;
+        QTest::newRow("32 768") << Length::PastEditBound;
+        QTest::newRow("4 million") << Length::FourMillion;
+    }
+
+    // The user `uid` as the console holds it, and as the server stores it.
+    static veltrano::user::management::QQVUserPtr cachedUser(int uid)
+    {
+        for (const auto& user : AppContextQuorvaneAdmin::instance()->qvumUsers()) {
+            if (user->uid() == uid)
+                return user;
+        }
+        return {};
+    }
+    std::string storedUserName(int uid)
+    {
+        for (const auto& user : mainService().userDatabase().users) {
+            if (user.uid == uid)
+                return user.name;
+        }
+        return "(no such user)";
+    }
+
+    // Selects the user `uid` in the Users list, as a click on its row does.
+    void selectUser(int uid)
+    {
+        auto* view = windowtest::child<QTableView>(window(), "usersView");
+        QAbstractItemModel* model = view->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const auto user = model->index(row, 0)
+                                  .data(veltrano::user::management::QQVUserModel::EntryRole)
+                                  .value<veltrano::user::management::QQVUserPtr>();
+            if (user && user->uid() == uid) {
+                view->selectRow(row);
+                return;
+            }
+        }
+        QFAIL("the user is not listed");
+    }
+
 private slots:
     void initTestCase()
     {
@@ -628,6 +824,13 @@ private slots:
             const char* name = fields[i].name;
             QLineEdit* edit = field(name);
             windowtest::reveal(edit);
+            if (!takesEdits(edit)) {
+                // A field that takes no edit keeps the text, and marks nothing.
+                endBackspace(edit);
+                QVERIFY2(edit->text() == texts.at(int(i)), name);
+                QVERIFY2(!saveButton()->isEnabled(), name);
+                continue;
+            }
             const QString expected = afterBackspace(edit, texts.at(int(i)));
             endBackspace(edit);
             QVERIFY2(edit->text() == expected, name);
@@ -656,6 +859,301 @@ private slots:
         // Paths, descriptions and names take the edit whatever its length.
         if (only < 0)
             QVERIFY2(sent >= 8, qPrintable(QString::number(sent)));
+    }
+
+    void renameStartsFromTheStoredName_data() { lengthRows(); }
+
+    // Rename opens on the user's stored name, whole in both its fields, and
+    // OK stays off, with its reason on the field, while the name is as it
+    // came: Cancel leaves the user as stored. End and Backspace rename the
+    // user to the name less its last character (a name too long to edit in
+    // place is replaced: the empty field is refused, with its reason), and
+    // Save sends that name.
+    void renameStartsFromTheStoredName()
+    {
+        using veltrano::gui::qvusermanagement::qvumRename;
+        QFETCH(Length, length);
+        int limit = 0;
+        {
+            qvumRename probe(QStringLiteral("x"));
+            limit = fieldOf(&probe, "qvumRenameNewName")->maxLength();
+        }
+        const QString name = storedText(lengthFor(length, limit), 31);
+        m_session.server().reset();
+        auto database = mainService().userDatabase();
+        int uid = -1;
+        for (auto& user : database.users) {
+            if (user.name == "anna") {
+                user.__set_name(name.toStdString());
+                uid = user.uid;
+            }
+        }
+        QVERIFY(uid >= 0);
+        mainService().setUserDatabase(database);
+        load();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::UserMgmtUsers));
+        selectUser(uid);
+        if (QTest::currentTestFailed())
+            return;
+        auto* users = window()->findChild<veltrano::gui::usermanagement::QvumUsersTab*>();
+        QVERIFY(users);
+
+        struct {
+            bool seen = false;
+            bool whole = false;
+            bool okOff = false;
+            bool reason = false;
+        } untouched;
+        windowtest::whenModal<qvumRename>(
+            [&](qvumRename* dialog) {
+                QLineEdit* typed = fieldOf(dialog, "qvumRenameNewName");
+                untouched.whole = fieldOf(dialog, "qvumRenameOriginalName")->text() == name && typed->text() == name;
+                untouched.okOff = !okOf(dialog, nullptr)->isEnabled();
+                untouched.reason = refusalStandsOn(typed);
+                dialog->reject();
+            },
+            &untouched.seen);
+        // Rename has no button of its own: the users tab runs it.
+        users->qvumStartRenameUser();
+        QVERIFY(untouched.seen);
+        QVERIFY(untouched.whole);
+        QVERIFY(untouched.okOff);
+        QVERIFY(untouched.reason);
+        QVERIFY(cachedUser(uid) && cachedUser(uid)->name() == name);
+        QVERIFY(!saveButton()->isEnabled());
+
+        struct {
+            bool seen = false;
+            bool edited = false;
+            bool taken = false;
+            bool reason = false;
+        } edit;
+        QString expected;
+        windowtest::whenModal<qvumRename>(
+            [&](qvumRename* dialog) {
+                QLineEdit* typed = fieldOf(dialog, "qvumRenameNewName");
+                expected = afterBackspace(typed, name);
+                endBackspace(typed);
+                edit.edited = typed->text() == expected;
+                QAbstractButton* ok = okOf(dialog, nullptr);
+                edit.reason = refusalStandsOn(typed);
+                if (ok->isEnabled()) {
+                    edit.taken = true;
+                    ok->click();
+                }
+                if (dialog->isVisible())
+                    dialog->reject();
+            },
+            &edit.seen);
+        users->qvumStartRenameUser();
+        QVERIFY(edit.seen);
+        QVERIFY(edit.edited);
+        if (!edit.taken) {
+            QVERIFY(edit.reason);
+            QVERIFY(cachedUser(uid) && cachedUser(uid)->name() == name);
+            QVERIFY(!saveButton()->isEnabled());
+            return;
+        }
+        QVERIFY(cachedUser(uid) && cachedUser(uid)->name() == expected);
+        QVERIFY(saveButton()->isEnabled());
+        {
+            windowtest::ModalWatcher watcher;
+            saveButton()->click();
+            QVERIFY2(AppContextQuorvaneAdmin::instance()->isLoggedIn(),
+                     qPrintable(watcher.texts().join(QLatin1String("; "))));
+        }
+        QVERIFY(QString::fromStdString(storedUserName(uid)) == expected);
+    }
+
+    void ssoTokenKeptWhole_data() { lengthRows(); }
+
+    // The single-sign-on token the server issues shows whole in its field,
+    // Copy copies it whole, and the keys change nothing of it (the field is
+    // read-only).
+    void ssoTokenKeptWhole()
+    {
+        using veltrano::gui::webclient::SSOTokenDialog;
+        QFETCH(Length, length);
+        int limit = 0;
+        {
+            SSOTokenDialog probe;
+            limit = fieldOf(&probe, "SSOTokenLineEdit")->maxLength();
+        }
+        const QString token = storedText(lengthFor(length, limit), 37);
+        m_session.server().reset();
+        load();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientCustomIntegration));
+        auto* open = windowtest::child<QPushButton>(window(), "webclientCustomIntegrationSSOPushButton");
+        QVERIFY(open->isEnabled());
+        m_session.server().faults().rawReply(
+            "wca:generateCustomIntegrationSSOToken",
+            replyOf("generateCustomIntegrationSSOToken", apache::thrift::protocol::T_STRING,
+                    [&](apache::thrift::protocol::TProtocol& out) { out.writeString(token.toStdString()); }));
+        struct {
+            bool seen = false;
+            bool whole = false;
+            bool kept = false;
+            bool copied = false;
+            bool keysChangeNothing = false;
+            bool copiedAfterKeys = false;
+        } r;
+        windowtest::whenModal<SSOTokenDialog>(
+            [&](SSOTokenDialog* dialog) {
+                QTest::keyClicks(fieldOf(dialog, "userNameLineEdit"), QStringLiteral("anna"));
+                QTest::keyClicks(fieldOf(dialog, "userPasswordLineEdit"), QStringLiteral("Pass word 1"));
+                dialog->findChild<QPushButton*>(QStringLiteral("generatePushButton"))->click();
+                QLineEdit* shown = fieldOf(dialog, "SSOTokenLineEdit");
+                auto* copy = dialog->findChild<QPushButton*>(QStringLiteral("copyToClipboardPushButton"));
+                r.whole = shown->text() == token;
+                r.kept = keepsLongStoredText(shown) == (token.size() > kLongestEditedText);
+                copy->click();
+                r.copied = clipboardText() == token;
+                endBackspace(shown);
+                r.keysChangeNothing = shown->text() == token;
+                copy->click();
+                r.copiedAfterKeys = clipboardText() == token;
+                dialog->reject();
+            },
+            &r.seen);
+        open->click();
+        QVERIFY(r.seen);
+        QVERIFY(r.whole);
+        QVERIFY(r.kept);
+        QVERIFY(r.copied);
+        QVERIFY(r.keysChangeNothing);
+        QVERIFY(r.copiedAfterKeys);
+    }
+
+    void acmeDnsRecordKeptWhole_data() { lengthRows(); }
+
+    // The persistent DNS record of a stored ACME host name: its row shows
+    // the record's name whole, and Copy copies it whole.
+    void acmeDnsRecordKeptWhole()
+    {
+        using veltrano::gui::security::AcmeDomainRow;
+        using veltrano::gui::security::AcmePersistentDNSDialog;
+        QFETCH(Length, length);
+        int limit = 0;
+        {
+            AcmeDomainRow probe(QStringLiteral("x"), QString(), QString());
+            limit = fieldOf(&probe, "txtNameValueLineEdit")->maxLength();
+        }
+        const QString host = storedText(lengthFor(length, limit), 41);
+        const QString recordName = QStringLiteral("_validation-persist.") + host;
+        m_session.server().reset();
+        securityService().setAcmeRequestTypeSupported(true);
+        Areas areas = stored();
+        areas.security.__set_acmeEnabled(true);
+        areas.security.__set_acmeHosts({host.toStdString()});
+        areas.security.__set_acmeRequestType(2);
+        areas.security.__set_acmePersistentChallengeInstalled(false);
+        store(areas);
+        load();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::BastorinAutomaticCertificate));
+        auto* open = windowtest::child<QPushButton>(window(), "bastorinACMEPeristentDNSSetStatusPushButton");
+        QVERIFY(open->isEnabled());
+        struct {
+            bool seen = false;
+            int rows = 0;
+            bool whole = false;
+            bool kept = false;
+            bool copied = false;
+        } r;
+        windowtest::whenModal<AcmePersistentDNSDialog>(
+            [&](AcmePersistentDNSDialog* dialog) {
+                const QList<AcmeDomainRow*> rows = dialog->findChildren<AcmeDomainRow*>();
+                r.rows = rows.size();
+                if (rows.size() == 1) {
+                    QLineEdit* name = fieldOf(rows.first(), "txtNameValueLineEdit");
+                    r.whole = name->text() == recordName;
+                    r.kept = keepsLongStoredText(name) == (recordName.size() > kLongestEditedText);
+                    rows.first()->findChild<QPushButton*>(QStringLiteral("txtNamePushButton"))->click();
+                    r.copied = clipboardText() == recordName;
+                }
+                dialog->reject();
+            },
+            &r.seen);
+        open->click();
+        QVERIFY(r.seen);
+        QCOMPARE(r.rows, 1);
+        QVERIFY(r.whole);
+        QVERIFY(r.kept);
+        QVERIFY(r.copied);
+    }
+
+    void selfSignedHostKeptWhole_data() { lengthRows(); }
+
+    // The host name of the certificate in place, proposed for a self-signed
+    // one: the field holds it whole, and End and Backspace leave it less its
+    // last character (or replace a name too long to edit in place). No host
+    // name is that long: OK stays off, with the reason on the field.
+    void selfSignedHostKeptWhole()
+    {
+        using veltrano::gui::QSelfSignedCert;
+        QFETCH(Length, length);
+        int limit = 0;
+        {
+            QSelfSignedCert probe(QStringLiteral("x"));
+            limit = fieldOf(&probe, "m_hostName")->maxLength();
+        }
+        const QString host = storedText(lengthFor(length, limit), 43);
+        m_session.server().reset();
+        // The automatic certificate off: the administrator may replace the
+        // certificate.
+        Areas areas = stored();
+        areas.security.__set_acmeEnabled(false);
+        store(areas);
+        load();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_session.window()->switchToPage(veltrano::gui::ServerCertificate));
+        auto* open = windowtest::child<QPushButton>(window(), "createSelfSignedCertPushButton");
+        QVERIFY(open->isEnabled());
+        veltrano::thrift::common::CertInfo info;
+        info.__set_error(0);
+        info.__set_version(3);
+        info.__set_serialNumber(1);
+        info.__set_issuerName("CN=" + host.toStdString());
+        info.__set_alogoUsed("sha256RSA");
+        info.__set_activationDate("2026-01-01");
+        info.__set_expireDate("2027-01-01");
+        info.__set_certHostName(host.toStdString());
+        m_session.server().faults().rawReply(
+            "qv:getCertificateInfo",
+            replyOf("getCertificateInfo", apache::thrift::protocol::T_STRUCT,
+                    [&](apache::thrift::protocol::TProtocol& out) { info.write(&out); }));
+        struct {
+            bool seen = false;
+            bool whole = false;
+            bool untouchedRefused = false;
+            bool edited = false;
+            bool editRefused = false;
+        } r;
+        windowtest::whenModal<QSelfSignedCert>(
+            [&](QSelfSignedCert* dialog) {
+                QLineEdit* field = fieldOf(dialog, "m_hostName");
+                QAbstractButton* ok = okOf(dialog, nullptr);
+                r.whole = field->text() == host;
+                r.untouchedRefused = !ok->isEnabled() && refusalStandsOn(field);
+                const QString expected = afterBackspace(field, host);
+                endBackspace(field);
+                r.edited = field->text() == expected;
+                r.editRefused = !ok->isEnabled() && refusalStandsOn(field);
+                dialog->reject();
+            },
+            &r.seen);
+        open->click();
+        QVERIFY(r.seen);
+        QVERIFY(r.whole);
+        QVERIFY(r.untouchedRefused);
+        QVERIFY(r.edited);
+        QVERIFY(r.editRefused);
     }
 
     void editorFieldsKeepStoredTexts_data()

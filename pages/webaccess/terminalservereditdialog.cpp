@@ -106,8 +106,9 @@ void TerminalServerEditDialog::advancedSettingsValueChanged(int state)
 {
     if (state == Qt::Checked) {
         if (m_alternateFollowsPrimary) {
-            m_ui->alternateHostEdit->setText(m_ui->hostEdit->text());
-            m_ui->alternatePortEdit->setText(m_ui->portEdit->text());
+            // Taken whole, however long the stored address is.
+            showStoredText(m_ui->alternateHostEdit, m_ui->hostEdit->text());
+            showStoredText(m_ui->alternatePortEdit, m_ui->portEdit->text());
             m_alternateFollowsPrimary = false;
         }
         m_ui->alternateAddressGroupBox->show();

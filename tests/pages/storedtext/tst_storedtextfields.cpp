@@ -1156,6 +1156,42 @@ private slots:
         QVERIFY(r.editRefused);
     }
 
+    void alternateAddressStartsFromTheStoredAddress_data() { lengthRows(); }
+
+    // A terminal server stored without an alternate address: checking the
+    // alternate address starts it from the address, whole, and an edit of
+    // the alternate host starts from the whole host.
+    void alternateAddressStartsFromTheStoredAddress()
+    {
+        using veltrano::gui::rdwebaccess::TerminalServerEditDialog;
+        QFETCH(Length, length);
+        int limit = 0;
+        {
+            TerminalServerEditDialog probe(nullptr);
+            limit = fieldOf(&probe, "hostEdit")->maxLength();
+        }
+        const QString host = storedText(lengthFor(length, limit), 47);
+        QTerminalServerData server;
+        server.setId(QStringLiteral("ts-1"));
+        server.setTitle(QStringLiteral("Desktops"));
+        server.setHostname(host + QStringLiteral(":3390"));
+        TerminalServerEditDialog dialog(&server);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto* alternate = dialog.findChild<QAbstractButton*>(QStringLiteral("alternateAdvancedCheckBox"));
+        QVERIFY(alternate && !alternate->isChecked());
+        alternate->click();
+        QLineEdit* alternateHost = fieldOf(&dialog, "alternateHostEdit");
+        QVERIFY(alternateHost->isVisible());
+        QVERIFY(alternateHost->text() == host);
+        QCOMPARE(fieldOf(&dialog, "alternatePortEdit")->text(), QStringLiteral("3390"));
+        const QString expected = afterBackspace(alternateHost, host);
+        endBackspace(alternateHost);
+        QVERIFY(alternateHost->text() == expected);
+        // The address itself stays as stored.
+        QVERIFY(fieldOf(&dialog, "hostEdit")->text() == host);
+    }
+
     void editorFieldsKeepStoredTexts_data()
     {
         QTest::addColumn<int>("field");

@@ -3,6 +3,7 @@
 
 #include "ui_vlworkstationeditdialog.h"
 
+#include "RejectedInput.h"
 #include "editorsupport.h"
 #include "inputchecks.h"
 #include "gatewayservereditdialog.h"
@@ -52,6 +53,7 @@ VLWorkstationEditDialog::VLWorkstationEditDialog(QVLWSAgentData* agent, bool isN
     setWindowFlags(kDialogFlags);
     // Says why OK or the test was refused; both stay on and check again.
     m_refusal = std::make_unique<RefusalLine>(this);
+    m_fieldReasons = new RejectedInput(this);
     connect(m_ui->testsaveButton, &QPushButton::clicked, this, &VLWorkstationEditDialog::testSave);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &VLWorkstationEditDialog::reject);
 
@@ -201,6 +203,12 @@ void VLWorkstationEditDialog::updateLastError(QString p_error)
 bool VLWorkstationEditDialog::checkInput()
 {
     QStringList reasons;
+    // Each reason stands on its field too, for a screen reader.
+    const auto tell = [this, &reasons](QLineEdit* field, const QString& reason) {
+        if (!reason.isEmpty())
+            reasons << reason;
+        m_fieldReasons->tell(field, reason);
+    };
     bool portValid = true;
     if (m_ui->portEdit->text().isEmpty()) {
         m_ui->portEdit->setText(QString::number(kDefaultAgentPort));
@@ -208,21 +216,18 @@ bool VLWorkstationEditDialog::checkInput()
         // A stored port left as it came passes, also one out of range.
         portValid = readPort(m_ui->portEdit->text()) || (!m_isNew && m_ui->portEdit->text() == m_storedPort);
         markLabel(m_ui->portLabel, portValid);
-        if (!portValid)
-            reasons << tr("Port: enter a number from 1 to 65535.");
     }
+    tell(m_ui->portEdit, portValid ? QString() : tr("Port: enter a number from 1 to 65535."));
     const QString host = m_ui->hostEdit->text();
     // The check applies to a typed host; the stored one stays as the server
     // has it (a NetBIOS name with a blank, letters beyond ASCII).
     const QString hostProblem = !m_isNew && host == m_storedHost ? QString() : InputCheck::hostProblem(host);
     markLabel(m_ui->hostLabel, hostProblem.isEmpty());
-    if (!hostProblem.isEmpty())
-        reasons << tr("Host: %1").arg(hostProblem);
+    tell(m_ui->hostEdit, hostProblem.isEmpty() ? QString() : tr("Host: %1").arg(hostProblem));
     const bool userValid = (!m_isNew && m_ui->userNameEdit->text() == m_storedUser)
         ? (markLabel(m_ui->userNameLabel, true), true)
         : checkFilled(m_ui->userNameEdit, m_ui->userNameLabel);
-    if (!userValid)
-        reasons << tr("Enter the user name the agent logs on with.");
+    tell(m_ui->userNameEdit, userValid ? QString() : tr("Enter the user name the agent logs on with."));
     m_refusal->show(reasons);
     return reasons.isEmpty();
 }

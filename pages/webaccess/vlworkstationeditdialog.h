@@ -25,6 +25,10 @@ namespace veltrano::data::rdwebaccess {
 class QVLWSAgentData;
 }
 
+namespace veltrano::gui {
+class RejectedInput;
+}
+
 namespace veltrano::gui::rdwebaccess {
 
 class RefusalLine;
@@ -73,6 +77,8 @@ private:
 
     std::unique_ptr<Ui::VLWorkStationDialog> m_ui;
     std::unique_ptr<RefusalLine> m_refusal;
+    // The reasons on their fields (a child of the dialog).
+    RejectedInput* m_fieldReasons = nullptr;
     veltrano::data::rdwebaccess::QVLWSAgentData* m_agent;
     QStringListModel m_userGroupModel;
     bool m_isNew;

@@ -38,6 +38,7 @@
 #include "ssotokendialog.h"
 #include "stdvalueeditdialog.h"
 #include "terminalservereditdialog.h"
+#include "vlworkstationeditdialog.h"
 #include "wolentrydialog.h"
 #include "wolproxydialog.h"
 
@@ -50,6 +51,7 @@
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
+#include "webaccess/QVLWSAgentData.h"
 #include "webclient/QCustomIntegrationToken.h"
 
 #include <QAbstractButton>
@@ -347,6 +349,7 @@ using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QResourceData;
 using veltrano::data::rdwebaccess::QStandardSettingsData;
 using veltrano::data::rdwebaccess::QTerminalServerData;
+using veltrano::data::rdwebaccess::QVLWSAgentData;
 using veltrano::data::rdwebclient::QCustomIntegrationToken;
 using veltrano::data::security::QACMEProvider;
 using veltrano::data::security::QACMEProviderPtr;
@@ -509,6 +512,35 @@ Opener terminalServerAddressField(const AddressPart& part, bool alternate)
         });
 }
 
+// A stored workstation agent (it may be used by a group) with the stored
+// text in one of its fields. OK runs the agent's connection test, which the
+// stand-in passes. The password field shows once Edit password is pressed.
+Opener agentField(const char* name, std::function<void(QVLWSAgentData&, const QString&)> set,
+                  std::function<QString(const QVLWSAgentData&)> get, bool password = false)
+{
+    using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
+    return [=](const QString& text) {
+        auto agent = std::make_shared<QVLWSAgentData>();
+        agent->setId(7);
+        agent->setLastUpdated(1700000000);
+        agent->setHost(QStringLiteral("ws.example.com"));
+        agent->setPort(33333);
+        agent->setUsername(QStringLiteral("agent"));
+        agent->setEnabled(true);
+        agent->setAccessControl({QStringLiteral("EXAMPLE\\Domain Users")});
+        set(*agent, text);
+        OpenEditor editor;
+        auto* dialog = new VLWorkstationEditDialog(agent.get(), false);
+        editor.dialog.reset(dialog);
+        if (password)
+            dialog->findChild<QPushButton*>(QStringLiteral("passwordEditButton"))->click();
+        editor.field = fieldOf(dialog, name);
+        editor.ok = "testsaveButton";
+        editor.written = [agent, get] { return get(*agent); };
+        return editor;
+    };
+}
+
 struct EditorField {
     const char* row;
     Opener open;
@@ -567,6 +599,14 @@ std::vector<EditorField> editorFields()
          terminalServerAddressField({"alternateHostEdit", true, QStringLiteral("3391")}, true)},
         {"terminal server alternate port",
          terminalServerAddressField({"alternatePortEdit", false, QStringLiteral("rds2.example.com")}, true)},
+        {"workstation agent host", agentField("hostEdit", [](QVLWSAgentData& a, const QString& t) { a.setHost(t); },
+                                              [](const QVLWSAgentData& a) { return a.host(); })},
+        {"workstation agent user name",
+         agentField("userNameEdit", [](QVLWSAgentData& a, const QString& t) { a.setUsername(t); },
+                    [](const QVLWSAgentData& a) { return a.username(); })},
+        {"workstation agent password",
+         agentField("passwordEdit", [](QVLWSAgentData& a, const QString& t) { a.setPassword(t); },
+                    [](const QVLWSAgentData& a) { return a.password(); }, true)},
         {"custom setting value",
          onRecord<QStandardSettingsData, rdwebaccess::StdValueEditDialog>(
              "ValueEdit", [](QStandardSettingsData& s, const QString& t) { s.setStringdata(t); },

@@ -10,6 +10,7 @@
 #include "WindowTestSupport.h"
 
 #include "authenticator/AuthenticatorStandin.h"
+#include "gateway/GatewayStandin.h"
 #include "main/MainStandin.h"
 #include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
@@ -61,8 +62,10 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTextEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -720,6 +723,7 @@ class StoredTextFieldsTest : public QObject
     auto& webAccessService() { return m_session.service<quorvane::standin::WebAccessStandin>("waa"); }
     auto& webClientService() { return m_session.service<quorvane::standin::WebClientStandin>("wca"); }
     auto& securityService() { return m_session.service<quorvane::standin::SecurityStandin>("sec"); }
+    auto& gatewayService() { return m_session.service<quorvane::standin::GatewayStandin>("gw"); }
 
     Areas stored()
     {
@@ -1194,6 +1198,108 @@ private slots:
         QVERIFY(r.untouchedRefused);
         QVERIFY(r.edited);
         QVERIFY(r.editRefused);
+    }
+
+    void messagesKeepStoredTexts_data()
+    {
+        QTest::addColumn<bool>("gateway");
+        QTest::addColumn<bool>("logon"); // the logon message, else the system message
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<int>("size");
+        using namespace veltrano::gui;
+        const struct {
+            const char* row;
+            bool gateway;
+            bool logon;
+            MainWindowRoute route;
+            const char* editor;
+        } messages[] = {
+            {"RD Gateway logon message", true, true, GatewayLogonMessage, "m_logonMessageTextEdit"},
+            {"RD Gateway system message", true, false, GatewaySystemMessage, "m_SystemMessage"},
+            {"RD Web Client logon message", false, true, WebClientLogonMessage, "webclientConsentMessageTextEdit"},
+            {"RD Web Client system message", false, false, WebClientSystemMessage, "webclientSystemMessageTextEdit"},
+        };
+        // A message of hundreds of thousands of characters in one line is
+        // laid out whole by its editor, for seconds on every show and key;
+        // the rows stay below that.
+        for (const auto& message : messages) {
+            QTest::addRow("%s, 32 768", message.row) << message.gateway << message.logon << int(message.route)
+                                                    << message.editor << kLongestEditedText + 1;
+        }
+    }
+
+    // The message editors take no limit: a stored message shows whole, Save
+    // stays off while it is untouched, and Ctrl+End and Backspace send the
+    // message less its last character.
+    void messagesKeepStoredTexts()
+    {
+        QFETCH(bool, gateway);
+        QFETCH(bool, logon);
+        QFETCH(int, route);
+        QFETCH(QString, editor);
+        QFETCH(int, size);
+        const QString message = storedText(size, 53);
+        m_session.server().reset();
+        if (gateway) {
+            auto config = gatewayService().config();
+            auto& server = config.serverConfig;
+            if (logon) {
+                server.__set_consentEnabled(true);
+                server.__set_consentMessage(message.toStdString());
+            } else {
+                server.__set_serviceMessageEnabled(true);
+                server.__set_serviceMessage(message.toStdString());
+            }
+            gatewayService().setConfig(config);
+        } else {
+            Areas areas = stored();
+            auto& server = areas.webClient.serverConfig;
+            if (logon) {
+                server.__set_useGatewayConsentMessage(false);
+                server.__set_consentMessageEnabled(true);
+                server.__set_consentMessage(message.toStdString());
+            } else {
+                server.__set_useGatewayServiceMessage(false);
+                server.__set_serviceMessageEnabled(true);
+                server.__set_serviceMessage(message.toStdString());
+            }
+            store(areas);
+        }
+        const auto sent = [&]() -> std::string {
+            if (gateway) {
+                const auto server = gatewayService().config().serverConfig;
+                return logon ? server.consentMessage : server.serviceMessage;
+            }
+            const auto server = webClientService().data().serverConfig;
+            return logon ? server.consentMessage : server.serviceMessage;
+        };
+        load();
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(m_session.window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
+        auto* edit = windowtest::child<QWidget>(window(), qPrintable(editor));
+        const auto shown = [edit] {
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
+                return plain->toPlainText();
+            return qobject_cast<QTextEdit*>(edit)->toPlainText();
+        };
+        QVERIFY(edit->isVisible() && edit->isEnabled());
+        QVERIFY(shown() == message);
+        QVERIFY(!saveButton()->isEnabled());
+
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Backspace);
+        QVERIFY(shown() == message.chopped(1));
+        QVERIFY(saveButton()->isEnabled());
+        {
+            windowtest::ModalWatcher watcher;
+            saveButton()->click();
+            QVERIFY2(AppContextQuorvaneAdmin::instance()->isLoggedIn(),
+                     qPrintable(watcher.texts().join(QLatin1String("; "))));
+        }
+        QVERIFY(QString::fromStdString(sent()) == message.chopped(1));
     }
 
     void alternateAddressStartsFromTheStoredAddress_data() { lengthRows(); }

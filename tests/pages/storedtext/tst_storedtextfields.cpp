@@ -517,7 +517,8 @@ Opener terminalServerAddressField(const AddressPart& part, bool alternate)
 
 // A stored workstation agent (it may be used by a group) with the stored
 // text in one of its fields. OK runs the agent's connection test, which the
-// stand-in passes. The password field shows once Edit password is pressed.
+// stand-in passes at once. The password field shows once Edit password is
+// pressed.
 Opener agentField(const char* name, std::function<void(QVLWSAgentData&, const QString&)> set,
                   std::function<QString(const QVLWSAgentData&)> get, bool password = false)
 {
@@ -817,6 +818,9 @@ private slots:
             m_tabLimits.insert(QLatin1String(tabField.name), field(tabField.name)->maxLength());
     }
     void cleanupTestCase() { m_session.stop(); }
+    // A workstation agent's connection test passes at once (OK of its
+    // editor runs it).
+    void init() { webAccessService().setAgentTestBehaviour(0, 0, std::string()); }
 
     void tabFieldsKeepStoredTexts_data()
     {

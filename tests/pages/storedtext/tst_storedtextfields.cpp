@@ -1224,9 +1224,9 @@ private slots:
             {"RD Web Client logon message", false, true, WebClientLogonMessage, "webclientConsentMessageTextEdit"},
             {"RD Web Client system message", false, false, WebClientSystemMessage, "webclientSystemMessageTextEdit"},
         };
-        // A message of hundreds of thousands of characters in one line is
-        // laid out whole by its editor, for seconds on every show and key;
-        // the rows stay below that.
+        // A message of hundreds of thousands of characters without a blank
+        // is broken into lines anywhere by its editor, which takes seconds on
+        // every show and key; the rows stay below that.
         for (const auto& message : messages) {
             QTest::addRow("%s, 32 768", message.row) << message.gateway << message.logon << int(message.route)
                                                     << message.editor << kLongestEditedText + 1;

@@ -303,26 +303,38 @@ void expectSelected(const std::string& what, std::vector<std::size_t> shown, std
     RC_FAIL(what + ": the list shows " + text(shown) + " selected, the model " + text(model));
 }
 
+namespace {
+
+// Gives Delete as `by` (a button that is off does nothing); false when the
+// list has no such button, or its menu no such entry on.
+bool giveDelete(Session& session, QAbstractItemView* view, QAbstractButton* button, const QString& menuEntry, By by)
+{
+    switch (by) {
+    case By::Button:
+        if (!button)
+            return false;
+        button->click();
+        return true;
+    case By::Key:
+        session.pressKey(view, Qt::Key_Delete);
+        return true;
+    case By::MenuEntry:
+        return windowtest::chooseMenuEntry(view, menuEntry);
+    }
+    return false;
+}
+
+} // namespace
+
 void pressDelete(Session& session, QAbstractItemView* view, QAbstractButton* button, const QString& menuEntry, By by,
                  bool asks, const std::string& what)
 {
     const auto press = [&] {
-        switch (by) {
-        case By::Button:
-            if (!button)
-                RC_FAIL(what + ": the list has no Delete button");
-            if (!button->isEnabled())
-                RC_FAIL(what + ": Delete is off, though rows are selected");
-            button->click();
-            break;
-        case By::Key:
-            session.pressKey(view, Qt::Key_Delete);
-            break;
-        case By::MenuEntry:
-            if (!windowtest::chooseMenuEntry(view, menuEntry))
-                RC_FAIL(what + ": the list's menu has no " + menuEntry.toStdString() + " on");
-            break;
-        }
+        if (by == By::Button && button && !button->isEnabled())
+            RC_FAIL(what + ": Delete is off, though rows are selected");
+        if (!giveDelete(session, view, button, menuEntry, by))
+            RC_FAIL(what + (by == By::Button ? std::string(": the list has no Delete button")
+                                             : ": the list's menu has no " + menuEntry.toStdString() + " on"));
     };
     if (!asks) {
         press();
@@ -345,19 +357,8 @@ void pressDeleteWithNothingSelected(Session& session, QAbstractItemView* view, Q
 {
     if (button && button->isEnabled())
         RC_FAIL(what + ": Delete is on, though no row is selected");
-    switch (by) {
-    case By::Button:
-        if (button)
-            button->click();
-        break;
-    case By::Key:
-        session.pressKey(view, Qt::Key_Delete);
-        break;
-    case By::MenuEntry:
-        if (windowtest::chooseMenuEntry(view, menuEntry))
-            RC_FAIL(what + ": the list's menu has " + menuEntry.toStdString() + " on, though no row is selected");
-        break;
-    }
+    if (giveDelete(session, view, button, menuEntry, by) && by == By::MenuEntry)
+        RC_FAIL(what + ": the list's menu has " + menuEntry.toStdString() + " on, though no row is selected");
 }
 
 } // namespace detail

@@ -784,6 +784,16 @@ struct DeleteDraw {
     int leftSelected = 0;
     std::size_t most = 8;
     std::vector<By> ways{By::Button};
+
+    // Only the rows left selected (none, too), by the button or the key.
+    static DeleteDraw ofSelection()
+    {
+        DeleteDraw draw;
+        draw.clicked = 0;
+        draw.leftSelected = 1;
+        draw.ways = {By::Button, By::Key};
+        return draw;
+    }
 };
 
 template <typename State, typename Wire>

@@ -186,6 +186,32 @@ inline std::string clickText(const std::vector<std::size_t>& order)
         + " clicked before it)";
 }
 
+// Rows of a list clicked and left selected for a later action: a row of
+// those shown (now and then one added since the load), and now and then
+// others clicked before it with Ctrl held. `rows` is the list in the model,
+// `selection` the rows it shows selected.
+template <typename State, typename Wire>
+quorvane::testsupport::rowseq::Action<State> clickRowsAction(const std::string& name, std::vector<Wire> State::*rows,
+                                                             RowSelection State::*selection,
+                                                             const quorvane::testsupport::rowseq::ListView& shown)
+{
+    using quorvane::testsupport::rowseq::Model;
+    using quorvane::testsupport::rowseq::Session;
+    return {name + " rows clicked", 1, [rows](const Model<State>& m) { return !shownRows(m.now.*rows).empty(); },
+            [name, rows, selection, shown](const Model<State>& m) {
+                const std::vector<std::size_t> listed = shownRows(m.now.*rows);
+                const std::vector<std::size_t> order = clickOrder(listed, pickRow(listed, ((*m.stored).*rows).size()));
+                quorvane::testsupport::rowseq::Step<State> step;
+                step.text = name + " " + clickText(order) + " clicked";
+                step.valid = [rows, order](const Model<State>& m) { return allShown(m.now.*rows, order); };
+                step.change = [selection, order](Model<State>& m) { (m.now.*selection).clicked(order); };
+                step.act = [shown, order](const Model<State>&, Session& s) {
+                    s.clickRows(shown.view(), shown.rowsOf(order));
+                };
+                return step;
+            }};
+}
+
 inline std::string selectionText(const std::vector<std::size_t>& rows)
 {
     return rows.empty() ? std::string("none") : quorvane::testsupport::rowseq::rowsText(rows);

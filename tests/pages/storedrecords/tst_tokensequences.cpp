@@ -29,7 +29,6 @@
 #include "customintegrationtokendialog.h"
 #include "ipaddressdialog.h"
 #include "webclient/QCustomIntegrationToken.h"
-#include "webclientcustomintegrationtab.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -48,7 +47,6 @@ using veltrano::data::rdwebclient::QCustomIntegrationToken;
 using veltrano::data::rdwebclient::QCustomIntegrationTokenModel;
 using veltrano::data::rdwebclient::QCustomIntegrationTokenPtr;
 using veltrano::gui::webclient::CustomIntegrationTokenDialog;
-using veltrano::gui::webclient::WebClientCustomIntegrationTab;
 
 namespace {
 
@@ -333,24 +331,45 @@ std::vector<Token> withGeneratedTexts(std::vector<Token> sent, const std::vector
 
 } // namespace
 
-class TokenSequencesTest : public QObject
+// The web client's custom-integration tokens for the row sequences of a
+// test program's session.
+class Tokens
 {
-    Q_OBJECT
-
-private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    rdwebclient::AllData m_stored;
-    RowList<TokensState> m_list;
-
-    WebClientCustomIntegrationTab* tab() { return m_window.page<WebClientCustomIntegrationTab>(); }
-    QTableView* view() { return m_session.widget<QTableView>("webclientCustomIntegrationList"); }
-
-    std::vector<int> tokenRows(const std::vector<std::size_t>& rows)
+public:
+    explicit Tokens(Session& session)
+        : m_session(session)
     {
-        return viewRows(view(), QCustomIntegrationTokenModel::TokenRole, ctx()->rdwcCustomIntegrationTokens(), rows);
+        list.name = "custom-integration tokens";
+        list.actions = {addToken(),           editTokenRow(),         deleteTokensClicked(),
+                        editTokenSelection(), deleteTokenSelection(), copyTokenSelection()};
+        list.check = [this](Session&, const TokensModel& m, const std::string& after) {
+            const std::string what = after + ": custom-integration tokens";
+            expectRows(what, m.now.tokens,
+                       withGeneratedTexts(QCustomIntegrationToken::toThriftList(ctx()->rdwcCustomIntegrationTokens()),
+                                          m.now.tokens, what));
+            const std::vector<std::size_t> shown = shownTokens().selected();
+            if (shown != m.now.selected)
+                RC_FAIL(what + ": the list shows " + selectionText(shown) + " selected, the model "
+                        + selectionText(m.now.selected));
+        };
+        list.saved = [this](Session& s, const TokensModel& m) {
+            const auto calls = s.save("wca:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
+            expectRows("Save: custom-integration tokens", m.now.tokens,
+                       withGeneratedTexts(sent.customIntegrationTokens, m.now.tokens, "Save"));
+            expectRows("Save: client policies", normalisedList(m_stored.clientPolicies), sent.clientPolicies);
+            expectRows("Save: server policies", normalisedList(m_stored.serverPolicies), sent.serverPolicies);
+            rdwebclient::ServerConfig expected = normalised(m_stored.serverConfig);
+            expected.__set_lastUpdated(0);
+            expectRecord("Save: web-client settings", expected, sent.serverConfig);
+        };
     }
 
+    RowList<TokensState> list;
+
+    // Draws stored tokens (up to 200), puts them into the stand-in and loads
+    // them through the window.
     TokensState generateAndLoad()
     {
         m_stored = *rc::gen::noShrink(gen::webClientAllData(gen::Marker::Stored));
@@ -380,13 +399,26 @@ private:
         return TokensState{m_stored.customIntegrationTokens, {}};
     }
 
+private:
+    Session& m_session;
+    rdwebclient::AllData m_stored;
+
+    QTableView* view() { return m_session.widget<QTableView>("webclientCustomIntegrationList"); }
+
+    // The tokens' rows in their view, found by entry.
+    ListView shownTokens()
+    {
+        return listView<QCustomIntegrationTokenPtr>([this] { return view(); }, QCustomIntegrationTokenModel::TokenRole,
+                                                    [] { return ctx()->rdwcCustomIntegrationTokens(); });
+    }
+
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
 
-    // How Edit and Delete are given: 0 the button, 1 the key (Return,
-    // Delete) on the list; Edit also 2, a double click on its row.
-    static std::string pressText(int how, bool edit)
+    // How Edit is given: 0 the button, 1 Return on the list, 2 a double
+    // click on its row.
+    static std::string editPressText(int how)
     {
-        return how == 0 ? " (button)" : how == 1 ? (edit ? " (Return)" : " (Delete key)") : " (double click)";
+        return how == 0 ? " (button)" : how == 1 ? " (Return)" : " (double click)";
     }
 
     void pressEdit(Session& s, int how)
@@ -449,7 +481,7 @@ private:
                 }};
     }
 
-    Action<TokensState> editTokenAction()
+    Action<TokensState> editTokenRow()
     {
         return {"Token Edit", 4, [](const TokensModel& m) { return !shownRows(m.now.tokens).empty(); },
                 [this](const TokensModel& m) {
@@ -457,7 +489,7 @@ private:
                     const bool untouched = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
                     TokenChange c = untouched ? TokenChange() : *tokenChange(m.now.tokens[row].allowedIPs.size());
                     const int how = *rc::gen::inRange(0, 3);
-                    const std::string what = "Token Edit row " + std::to_string(row + 1) + pressText(how, true)
+                    const std::string what = "Token Edit row " + std::to_string(row + 1) + editPressText(how)
                         + (untouched ? std::string(", OK untouched") : changeText(c));
                     Step<TokensState> step;
                     step.text = what;
@@ -468,7 +500,7 @@ private:
                     };
                     step.act = [this, row, c, how, what](const TokensModel& m, Session& s) {
                         const Token before = m.now.tokens[row];
-                        s.clickRows(view(), tokenRows({row}));
+                        s.clickRows(view(), shownTokens().rowsOf({row}));
                         throughEditor(s, what, [this, &s, how] { pressEdit(s, how); }, before, c);
                     };
                     return step;
@@ -478,30 +510,27 @@ private:
     // What Delete acts on in the token list.
     std::shared_ptr<const Deletable<TokensState, Token>> deletableTokens()
     {
-        auto list = std::make_shared<Deletable<TokensState, Token>>();
-        list->name = "Token";
-        list->rows = &TokensState::tokens;
-        list->shown = listView<QCustomIntegrationTokenPtr>([this] { return view(); },
-                                                           QCustomIntegrationTokenModel::TokenRole,
-                                                           [] { return ctx()->rdwcCustomIntegrationTokens(); });
-        list->button = [this] { return button("webclientCustomIntegrationRemove"); };
-        list->selected = [](const TokensState& s) { return s.selected; };
-        list->unselect = [](TokensState& s) { s.selected.clear(); };
-        return list;
+        auto target = std::make_shared<Deletable<TokensState, Token>>();
+        target->name = "Token";
+        target->rows = &TokensState::tokens;
+        target->shown = shownTokens();
+        target->button = [this] { return button("webclientCustomIntegrationRemove"); };
+        target->selected = [](const TokensState& s) { return s.selected; };
+        target->unselect = [](TokensState& s) { s.selected.clear(); };
+        return target;
     }
 
     // Delete of one or several tokens clicked, with the button or the key.
-    Action<TokensState> deleteTokens()
+    Action<TokensState> deleteTokensClicked()
     {
         DeleteDraw draw;
-        draw.weight = 2;
         draw.ways = {By::Button, By::Key};
         return deleteAction(deletableTokens(), draw);
     }
 
     // Edit, Delete and Copy of the rows the previous action left selected:
     // no row is clicked first.
-    Action<TokensState> editSelected()
+    Action<TokensState> editTokenSelection()
     {
         return {"Token Edit of the selection", 2, [](const TokensModel& m) { return m.now.selected.size() == 1; },
                 [this](const TokensModel& m) {
@@ -509,7 +538,7 @@ private:
                     const bool untouched = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
                     TokenChange c = untouched ? TokenChange() : *tokenChange(m.now.tokens[row].allowedIPs.size());
                     const int how = *rc::gen::inRange(0, 2);
-                    const std::string what = "Token Edit of the row left selected" + pressText(how, true)
+                    const std::string what = "Token Edit of the row left selected" + editPressText(how)
                         + (untouched ? std::string(", OK untouched") : changeText(c));
                     Step<TokensState> step;
                     step.text = what;
@@ -526,17 +555,12 @@ private:
     }
 
     // With none selected the button is off and the key does nothing.
-    Action<TokensState> deleteSelected()
+    Action<TokensState> deleteTokenSelection()
     {
-        DeleteDraw draw;
-        draw.weight = 2;
-        draw.clicked = 0;
-        draw.leftSelected = 1;
-        draw.ways = {By::Button, By::Key};
-        return deleteAction(deletableTokens(), draw);
+        return deleteAction(deletableTokens(), DeleteDraw::ofSelection());
     }
 
-    Action<TokensState> copySelected()
+    Action<TokensState> copyTokenSelection()
     {
         return {"Token Copy of the selection", 1, [](const TokensModel& m) { return m.now.selected.size() == 1; },
                 [this](const TokensModel&) {
@@ -560,6 +584,16 @@ private:
                     return step;
                 }};
     }
+};
+
+class TokenSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<Tokens> m_tokens;
 
 private slots:
     void initTestCase()
@@ -568,41 +602,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "T0ken-Sequences"};
         QVERIFY(m_session.start(options));
-
-        m_list.name = "custom-integration tokens";
-        m_list.actions = {addToken(),     editTokenAction(), deleteTokens(),
-                          editSelected(), deleteSelected(),  copySelected()};
-        m_list.check = [this](Session&, const TokensModel& m, const std::string& after) {
-            const std::string what = after + ": custom-integration tokens";
-            expectRows(what, m.now.tokens,
-                       withGeneratedTexts(QCustomIntegrationToken::toThriftList(ctx()->rdwcCustomIntegrationTokens()),
-                                          m.now.tokens, what));
-            const std::vector<std::size_t> shown = selectedRowsOf(view(), QCustomIntegrationTokenModel::TokenRole,
-                                                                  ctx()->rdwcCustomIntegrationTokens());
-            if (shown != m.now.selected)
-                RC_FAIL(what + ": the list shows " + selectionText(shown) + " selected, the model "
-                        + selectionText(m.now.selected));
-        };
-        m_list.saved = [this](Session& s, const TokensModel& m) {
-            const auto calls = s.save("wca:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
-            expectRows("Save: custom-integration tokens", m.now.tokens,
-                       withGeneratedTexts(sent.customIntegrationTokens, m.now.tokens, "Save"));
-            expectRows("Save: client policies", normalisedList(m_stored.clientPolicies), sent.clientPolicies);
-            expectRows("Save: server policies", normalisedList(m_stored.serverPolicies), sent.serverPolicies);
-            rdwebclient::ServerConfig expected = normalised(m_stored.serverConfig);
-            expected.__set_lastUpdated(0);
-            expectRecord("Save: web-client settings", expected, sent.serverConfig);
-        };
+        m_tokens = std::make_unique<Tokens>(m_session);
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void tokenSequences()
     {
-        QVERIFY(rowseq::check<TokensState>("custom-integration tokens: row actions", m_session, m_list,
-                                           [this] { return generateAndLoad(); }));
+        QVERIFY(rowseq::check<TokensState>("custom-integration tokens: row actions", m_session, m_tokens->list,
+                                           [this] { return m_tokens->generateAndLoad(); }));
     }
 };
 

@@ -100,7 +100,7 @@ void allowAddress(std::vector<Entry>& list, const std::string& address, int serv
     }
     Entry& e = list[std::size_t(at)];
     const int mask = (e.optionsMask & ~(kGeoIP | kBruteForce)) | services;
-    if (e.lastUpdated != -1 && e.optionsMask == mask)
+    if (!isDeleted(e.lastUpdated) && e.optionsMask == mask)
         return;
     e.__set_optionsMask(mask);
     e.__set_lastUpdated(0);
@@ -115,7 +115,7 @@ void denyAddress(std::vector<Entry>& list, const std::string& address)
         list.push_back(newEntry(address, 0));
         return;
     }
-    if (list[std::size_t(at)].lastUpdated == -1)
+    if (isDeleted(list[std::size_t(at)].lastUpdated))
         list[std::size_t(at)].__set_lastUpdated(0);
 }
 

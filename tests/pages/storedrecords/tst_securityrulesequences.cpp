@@ -465,7 +465,7 @@ private:
                             return;
                         }
                         const Rule edited = changed(*it, change);
-                        if (it->lastUpdated >= 0 && edited == *it)
+                        if (!isDeleted(it->lastUpdated) && edited == *it)
                             return;
                         *it = edited;
                         it->__set_lastUpdated(0);

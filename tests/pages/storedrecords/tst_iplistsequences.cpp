@@ -91,7 +91,7 @@ int firstOf(const std::vector<Entry>& list, const std::string& address)
 // Add to the allow list: a listed address (deleted too) takes the chosen
 // services and keeps its other option bits; a listed one that has them
 // already stays as it is.
-void addToAllowList(std::vector<Entry>& list, const std::string& address, int services)
+void allowAddress(std::vector<Entry>& list, const std::string& address, int services)
 {
     const int at = firstOf(list, address);
     if (at < 0) {
@@ -100,7 +100,7 @@ void addToAllowList(std::vector<Entry>& list, const std::string& address, int se
     }
     Entry& e = list[std::size_t(at)];
     const int mask = (e.optionsMask & ~(kGeoIP | kBruteForce)) | services;
-    if (e.lastUpdated != -1 && e.optionsMask == mask)
+    if (!isDeleted(e.lastUpdated) && e.optionsMask == mask)
         return;
     e.__set_optionsMask(mask);
     e.__set_lastUpdated(0);
@@ -108,14 +108,14 @@ void addToAllowList(std::vector<Entry>& list, const std::string& address, int se
 
 // Add to the deny list: a deleted entry of the address comes back; a listed
 // one stays as it is.
-void addToDenyList(std::vector<Entry>& list, const std::string& address)
+void denyAddress(std::vector<Entry>& list, const std::string& address)
 {
     const int at = firstOf(list, address);
     if (at < 0) {
         list.push_back(newEntry(address, 0));
         return;
     }
-    if (list[std::size_t(at)].lastUpdated == -1)
+    if (isDeleted(list[std::size_t(at)].lastUpdated))
         list[std::size_t(at)].__set_lastUpdated(0);
 }
 
@@ -222,56 +222,50 @@ void pressIpDialog(IpOrRange* dialog, bool ok, bool okExpected, const std::strin
 
 } // namespace
 
-class IpListSequencesTest : public QObject
+// The security page's IP allow and deny lists for the row sequences of a
+// test program's session.
+class IpLists
 {
-    Q_OBJECT
-
-private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    security::ServerConfig m_stored;
-    RowList<IpListsState> m_list;
-
-    QTableView* allowView() { return m_session.widget<QTableView>("bastorinAllowListList"); }
-    QTableView* denyView() { return m_session.widget<QTableView>("bastorinDenyListList"); }
-    QTableView* view(bool allow) { return allow ? allowView() : denyView(); }
-    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
-
-    static std::vector<Entry>& listOf(IpListsState& s, bool allow) { return allow ? s.allow : s.deny; }
-    static const std::vector<Entry>& listOf(const IpListsState& s, bool allow) { return allow ? s.allow : s.deny; }
-    static RowSelection& selectionOf(IpListsState& s, bool allow) { return allow ? s.allowSelected : s.denySelected; }
-    static const RowSelection& selectionOf(const IpListsState& s, bool allow)
+public:
+    explicit IpLists(Session& session)
+        : m_session(session)
     {
-        return allow ? s.allowSelected : s.denySelected;
-    }
-    static std::string listName(bool allow) { return allow ? "Allow-list" : "Deny-list"; }
-
-    // The rows of a view that show the model's rows of its list.
-    static std::vector<int> viewRows(QTableView* view, const QList<QIPorRangeEntryPtr>& sent,
-                                     const std::vector<std::size_t>& rows)
-    {
-        QList<QIPorRangeEntryPtr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(sent.size()));
-            wanted.append(sent.at(int(row)));
-        }
-        return Session::rowsShowing(view, QIPorRangeEntryDenyModel::EntryRole, wanted);
-    }
-    static QList<QIPorRangeEntryPtr> allowSent()
-    {
-        return inSendingOrder(&QServerConfig::allowList, &security::ServerConfig::allowList);
-    }
-    static QList<QIPorRangeEntryPtr> denySent()
-    {
-        return inSendingOrder(&QServerConfig::denyList, &security::ServerConfig::denyList);
-    }
-    static QList<QIPorRangeEntryPtr> sent(bool allow) { return allow ? allowSent() : denySent(); }
-
-    void click(bool allow, const std::vector<std::size_t>& order)
-    {
-        m_session.clickRows(view(allow), viewRows(view(allow), sent(allow), order));
+        list.name = "IP allow and deny lists";
+        list.actions = {addToAllowList(),        editAllowListRow(),       editAllowListSelection(), addToDenyList(),
+                        deleteRowsClicked(true), deleteRowsClicked(false), clickRows(true),          clickRows(false),
+                        deleteSelection(true),   deleteSelection(false)};
+        list.reloaded = keepStoredSelection;
+        // Refresh drawn more often than a list's own: what a reload leaves
+        // selected is what the next Edit or Delete acts on.
+        Action<IpListsState> refresh =
+            refreshAction<IpListsState>([](const IpListsState& a, const IpListsState& b) { return a == b; }, list.reloaded);
+        refresh.weight = 2;
+        list.actions.push_back(refresh);
+        list.check = [this](Session&, const IpModel& m, const std::string& after) {
+            const security::ServerConfig sent = securitySent();
+            expectRows(after + ": allow list", m.now.allow, sent.allowList);
+            expectRows(after + ": deny list", m.now.deny, sent.denyList);
+            expectSelectedEntries(after + ": allow list", allowView(), QIPorRangeEntryDenyModel::EntryRole, allowSent(),
+                            m.now.allowSelected);
+            expectSelectedEntries(after + ": deny list", denyView(), QIPorRangeEntryDenyModel::EntryRole, denySent(),
+                            m.now.denySelected);
+        };
+        list.saved = [this](Session& s, const IpModel& m) {
+            const security::ServerConfig sent = savedSecurity(s);
+            security::ServerConfig expected = normalised(m_stored);
+            expected.__set_lastUpdated(0);
+            expected.__set_allowList(m.now.allow);
+            expected.__set_denyList(m.now.deny);
+            expectRows("Save: allow list", expected.allowList, sent.allowList);
+            expectRows("Save: deny list", expected.denyList, sent.denyList);
+            expectRecord("Save: security settings", expected, sent);
+        };
     }
 
+    RowList<IpListsState> list;
+
+    // Draws stored lists (up to 300 allowed and 150 denied entries), puts
+    // them into the stand-in and loads them through the window.
     IpListsState generateAndLoad()
     {
         m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
@@ -314,7 +308,48 @@ private:
         return IpListsState{m_stored.allowList, m_stored.denyList, {}, {}};
     }
 
-    Action<IpListsState> addAllowed()
+private:
+    Session& m_session;
+    security::ServerConfig m_stored;
+
+    QTableView* allowView() { return m_session.widget<QTableView>("bastorinAllowListList"); }
+    QTableView* denyView() { return m_session.widget<QTableView>("bastorinDenyListList"); }
+    QTableView* view(bool allow) { return allow ? allowView() : denyView(); }
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+
+    static RowSelection& selectionOf(IpListsState& s, bool allow) { return allow ? s.allowSelected : s.denySelected; }
+    static const RowSelection& selectionOf(const IpListsState& s, bool allow)
+    {
+        return allow ? s.allowSelected : s.denySelected;
+    }
+    static std::string listName(bool allow) { return allow ? "Allow-list" : "Deny-list"; }
+
+    static QList<QIPorRangeEntryPtr> allowSent()
+    {
+        return inSendingOrder(&QServerConfig::allowList, &security::ServerConfig::allowList);
+    }
+    static QList<QIPorRangeEntryPtr> denySent()
+    {
+        return inSendingOrder(&QServerConfig::denyList, &security::ServerConfig::denyList);
+    }
+    static QList<QIPorRangeEntryPtr> sent(bool allow) { return allow ? allowSent() : denySent(); }
+
+    // A list's rows in its view, found by entry.
+    ListView shownList(bool allow)
+    {
+        return listView<QIPorRangeEntryPtr>([this, allow] { return view(allow); }, QIPorRangeEntryDenyModel::EntryRole,
+                                            [allow] { return sent(allow); });
+    }
+
+    void click(bool allow, const std::vector<std::size_t>& order)
+    {
+        m_session.clickRows(view(allow), shownList(allow).rowsOf(order));
+    }
+
+    // Add to the allow list: an address typed (now and then part of it
+    // edited with the keys afterwards) for the services chosen; OK, or
+    // Cancel.
+    Action<IpListsState> addToAllowList()
     {
         return {"Allow-list Add", 3, nullptr, [this](const IpModel& m) {
                     const AddressTyping typing = *addressTyping(addresses(m.now.allow));
@@ -327,7 +362,7 @@ private:
                     step.text = what;
                     step.change = [=](IpModel& m) {
                         if (ok && !address.empty())
-                            addToAllowList(m.now.allow, address, services);
+                            allowAddress(m.now.allow, address, services);
                     };
                     step.act = [=](const IpModel&, Session& s) {
                         s.throughDialog<IpOrRange>("Allow-list Add", [this] { button("bastorinAllowListAdd")->click(); },
@@ -383,7 +418,9 @@ private:
         }
     }
 
-    Action<IpListsState> editAllowed()
+    // Edit of an allow-list row clicked (now and then after others clicked
+    // with Ctrl held).
+    Action<IpListsState> editAllowListRow()
     {
         return {"Allow-list Edit", 3, [](const IpModel& m) { return !shownRows(m.now.allow).empty(); },
                 [this](const IpModel& m) {
@@ -411,7 +448,7 @@ private:
 
     // Edit of the row the previous action left selected and current, with
     // the button or Return: no row is clicked first.
-    Action<IpListsState> editSelected()
+    Action<IpListsState> editAllowListSelection()
     {
         return {"Allow-list Edit of the selection", 2, [](const IpModel& m) { return m.now.allowSelected.hasCurrent(); },
                 [this](const IpModel&) {
@@ -440,7 +477,9 @@ private:
                 }};
     }
 
-    Action<IpListsState> addDenied()
+    // Add to the deny list: an address typed as for the allow list; OK, or
+    // Cancel.
+    Action<IpListsState> addToDenyList()
     {
         return {"Deny-list Add", 2, nullptr, [this](const IpModel& m) {
                     const AddressTyping typing = *addressTyping(addresses(m.now.deny));
@@ -451,7 +490,7 @@ private:
                     step.text = what;
                     step.change = [=](IpModel& m) {
                         if (ok && !address.empty())
-                            addToDenyList(m.now.deny, address);
+                            denyAddress(m.now.deny, address);
                     };
                     step.act = [=](const IpModel&, Session& s) {
                         s.throughDialog<IpOrRange>("Deny-list Add", [this] { button("bastorinDenyListAdd")->click(); },
@@ -464,73 +503,49 @@ private:
                 }};
     }
 
-    // Delete of one or several rows of the allow list (`allow`) or the deny
-    // list.
-    Action<IpListsState> deleteRows(bool allow)
+    // What Delete acts on in the allow list (`allow`) or the deny list.
+    std::shared_ptr<const Deletable<IpListsState, Entry>> deletable(bool allow)
     {
-        return {listName(allow) + " Delete", 2,
-                [allow](const IpModel& m) { return !shownRows(listOf(m.now, allow)).empty(); },
-                [this, allow](const IpModel& m) {
-                    const std::vector<std::size_t> rows = someOf(shownRows(listOf(m.now, allow)),
-                                                                 *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    Step<IpListsState> step;
-                    step.text = listName(allow) + " Delete " + rowsText(rows);
-                    step.valid = [allow, rows](const IpModel& m) { return allShown(listOf(m.now, allow), rows); };
-                    step.change = [allow, rows](IpModel& m) {
-                        for (std::size_t r : rows)
-                            listOf(m.now, allow)[r].__set_lastUpdated(-1);
-                        selectionOf(m.now, allow).clear();
-                    };
-                    step.act = [this, allow, rows](const IpModel&, Session&) {
-                        click(allow, rows);
-                        button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove")->click();
-                    };
-                    return step;
-                }};
+        auto target = std::make_shared<Deletable<IpListsState, Entry>>();
+        target->name = listName(allow);
+        target->rows = allow ? &IpListsState::allow : &IpListsState::deny;
+        target->shown = shownList(allow);
+        target->button = [this, allow] { return button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove"); };
+        target->selected = [allow](const IpListsState& s) { return selectionOf(s, allow).rows; };
+        target->unselect = [allow](IpListsState& s) { selectionOf(s, allow).clear(); };
+        return target;
+    }
+
+    // Delete of one or several rows clicked, with the button.
+    Action<IpListsState> deleteRowsClicked(bool allow)
+    {
+        return deleteAction(deletable(allow), DeleteDraw());
     }
 
     // Rows clicked and left selected for a later action.
-    Action<IpListsState> clickRowsAction(bool allow)
+    Action<IpListsState> clickRows(bool allow)
     {
-        return {listName(allow) + " rows clicked", 1,
-                [allow](const IpModel& m) { return !shownRows(listOf(m.now, allow)).empty(); },
-                [this, allow](const IpModel& m) {
-                    const std::vector<std::size_t> shown = shownRows(listOf(m.now, allow));
-                    const std::vector<std::size_t> order =
-                        clickOrder(shown, pickRow(shown, listOf(*m.stored, allow).size()));
-                    Step<IpListsState> step;
-                    step.text = listName(allow) + " " + clickText(order) + " clicked";
-                    step.valid = [allow, order](const IpModel& m) { return allShown(listOf(m.now, allow), order); };
-                    step.change = [allow, order](IpModel& m) { selectionOf(m.now, allow).clicked(order); };
-                    step.act = [this, allow, order](const IpModel&, Session&) { click(allow, order); };
-                    return step;
-                }};
+        return clickRowsAction(listName(allow), allow ? &IpListsState::allow : &IpListsState::deny,
+                               allow ? &IpListsState::allowSelected : &IpListsState::denySelected, shownList(allow));
     }
 
     // Delete of the rows the previous action left selected, with the button
     // or the Delete key; with none selected the button is off and the key
     // does nothing.
-    Action<IpListsState> deleteSelected(bool allow)
+    Action<IpListsState> deleteSelection(bool allow)
     {
-        return {listName(allow) + " Delete of the selection", 2, nullptr, [this, allow](const IpModel&) {
-                    const bool key = *rc::gen::arbitrary<bool>();
-                    Step<IpListsState> step;
-                    step.text = listName(allow) + " Delete of the rows left selected" + (key ? " (Delete key)" : " (button)");
-                    step.valid = [allow](const IpModel& m) {
-                        return allShown(listOf(m.now, allow), selectionOf(m.now, allow).rows);
-                    };
-                    step.change = [allow](IpModel& m) {
-                        for (std::size_t r : selectionOf(m.now, allow).rows)
-                            listOf(m.now, allow)[r].__set_lastUpdated(-1);
-                        selectionOf(m.now, allow).clear();
-                    };
-                    step.act = [this, allow, key](const IpModel& m, Session& s) {
-                        deleteSelection(s, view(allow), button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove"),
-                                        !selectionOf(m.now, allow).rows.empty(), key);
-                    };
-                    return step;
-                }};
+        return deleteAction(deletable(allow), DeleteDraw::ofSelection());
     }
+};
+
+class IpListSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<IpLists> m_lists;
 
 private slots:
     void initTestCase()
@@ -539,45 +554,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Ip-L1st-Sequences"};
         QVERIFY(m_session.start(options));
-
-        m_list.name = "IP allow and deny lists";
-        m_list.actions = {addAllowed(),          editAllowed(),          editSelected(),        addDenied(),
-                          deleteRows(true),      deleteRows(false),      clickRowsAction(true), clickRowsAction(false),
-                          deleteSelected(true),  deleteSelected(false)};
-        m_list.reloaded = keepStoredSelection;
-        // Refresh drawn more often than a list's own: what a reload leaves
-        // selected is what the next Edit or Delete acts on.
-        Action<IpListsState> refresh =
-            refreshAction<IpListsState>([](const IpListsState& a, const IpListsState& b) { return a == b; }, m_list.reloaded);
-        refresh.weight = 2;
-        m_list.actions.push_back(refresh);
-        m_list.check = [this](Session&, const IpModel& m, const std::string& after) {
-            const security::ServerConfig sent = securitySent();
-            expectRows(after + ": allow list", m.now.allow, sent.allowList);
-            expectRows(after + ": deny list", m.now.deny, sent.denyList);
-            expectSelectedEntries(after + ": allow list", allowView(), QIPorRangeEntryDenyModel::EntryRole, allowSent(),
-                            m.now.allowSelected);
-            expectSelectedEntries(after + ": deny list", denyView(), QIPorRangeEntryDenyModel::EntryRole, denySent(),
-                            m.now.denySelected);
-        };
-        m_list.saved = [this](Session& s, const IpModel& m) {
-            const security::ServerConfig sent = savedSecurity(s);
-            security::ServerConfig expected = normalised(m_stored);
-            expected.__set_lastUpdated(0);
-            expected.__set_allowList(m.now.allow);
-            expected.__set_denyList(m.now.deny);
-            expectRows("Save: allow list", expected.allowList, sent.allowList);
-            expectRows("Save: deny list", expected.denyList, sent.denyList);
-            expectRecord("Save: security settings", expected, sent);
-        };
+        m_lists = std::make_unique<IpLists>(m_session);
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void ipListSequences()
     {
-        QVERIFY(rowseq::check<IpListsState>("IP allow and deny lists: row actions", m_session, m_list,
-                                            [this] { return generateAndLoad(); }));
+        QVERIFY(rowseq::check<IpListsState>("IP allow and deny lists: row actions", m_session, m_lists->list,
+                                            [this] { return m_lists->generateAndLoad(); }));
     }
 };
 

@@ -23,6 +23,8 @@
 
 #include "SequenceTestSupport.h"
 
+#include "PickerClicks.h"
+
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
 
@@ -42,7 +44,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTextEdit>
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
@@ -303,35 +304,56 @@ ProviderOutcome providerOutcome(const RulesState& s, const ProviderChange& c)
 
 } // namespace
 
-class SecurityRuleSequencesTest : public QObject
+// The security page's logon-hour rules and ACME providers for the row
+// sequences of a test program's session.
+class SecurityRules
 {
-    Q_OBJECT
-
-private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    security::ServerConfig m_stored;
-    RowList<RulesState> m_list;
-
-    QTableView* rulesView() { return m_session.widget<QTableView>("bastorinLogonHoursListView"); }
-    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
-
-    static QList<QLogonHoursPtr> rulesSent()
+public:
+    explicit SecurityRules(Session& session)
+        : m_session(session)
     {
-        return inSendingOrder(&QServerConfig::logonHours, &security::ServerConfig::logonHours);
+        list.name = "logon hours and ACME providers";
+        list.actions = {addRule(),             editRuleRow(), editRuleSelection(),  deleteRulesClicked(),
+                        deleteRuleSelection(), clickRules(),  chooseAcmeProvider()};
+        // A reload keeps the stored rules selected; those added since are
+        // gone.
+        list.reloaded = [](RulesState& reloaded, const RulesState& before) {
+            reloaded.ruleSelection = before.ruleSelection;
+            reloaded.ruleSelection.keepStored(reloaded.rules.size());
+        };
+        // Refresh drawn more often than a list's own: what a reload leaves
+        // selected is what the next Edit or Delete acts on.
+        Action<RulesState> refresh =
+            refreshAction<RulesState>([](const RulesState& a, const RulesState& b) { return a == b; }, list.reloaded);
+        refresh.weight = 2;
+        list.actions.push_back(refresh);
+        list.check = [this](Session&, const RulesModel& m, const std::string& after) {
+            const security::ServerConfig sent = securitySent();
+            expectRows(after + ": logon hours", m.now.rules, sent.logonHours);
+            expectSelectedEntries(after + ": logon hours", rulesView(), QLogonHoursModel::RuleRole, rulesSent(),
+                            m.now.ruleSelection);
+            expectRows(after + ": ACME providers", m.now.providers, sent.acmeProviders);
+            if (sent.selectedAcmeProvider != m.now.selected)
+                RC_FAIL(after + ": selected ACME provider " + std::to_string(sent.selectedAcmeProvider)
+                        + ", in the model " + std::to_string(m.now.selected));
+        };
+        list.saved = [this](Session& s, const RulesModel& m) {
+            const security::ServerConfig sent = savedSecurity(s);
+            security::ServerConfig expected = normalised(m_stored);
+            expected.__set_lastUpdated(0);
+            expected.__set_logonHours(m.now.rules);
+            expected.__set_acmeProviders(m.now.providers);
+            expected.__set_selectedAcmeProvider(m.now.selected);
+            expectRows("Save: logon hours", expected.logonHours, sent.logonHours);
+            expectRows("Save: ACME providers", expected.acmeProviders, sent.acmeProviders);
+            expectRecord("Save: security settings", expected, sent);
+        };
     }
 
-    std::vector<int> ruleRows(const std::vector<std::size_t>& rows)
-    {
-        const QList<QLogonHoursPtr> sent = rulesSent();
-        QList<QLogonHoursPtr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(sent.size()));
-            wanted.append(sent.at(int(row)));
-        }
-        return Session::rowsShowing(rulesView(), QLogonHoursModel::RuleRole, wanted);
-    }
+    RowList<RulesState> list;
 
+    // Draws a stored security configuration (up to 250 rules, up to 8 ACME
+    // providers), puts it into the stand-in and loads it through the window.
     RulesState generateAndLoad()
     {
         m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
@@ -395,6 +417,27 @@ private:
         return RulesState{m_stored.logonHours, m_stored.acmeProviders, m_stored.selectedAcmeProvider, {}};
     }
 
+private:
+    Session& m_session;
+    security::ServerConfig m_stored;
+
+    QTableView* rulesView() { return m_session.widget<QTableView>("bastorinLogonHoursListView"); }
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+
+    static QList<QLogonHoursPtr> rulesSent()
+    {
+        return inSendingOrder(&QServerConfig::logonHours, &security::ServerConfig::logonHours);
+    }
+
+    // The rules' rows in their view, found by entry.
+    ListView shownRules()
+    {
+        return listView<QLogonHoursPtr>([this] { return rulesView(); }, QLogonHoursModel::RuleRole,
+                                        [] { return rulesSent(); });
+    }
+
+    std::vector<int> ruleRows(const std::vector<std::size_t>& rows) { return shownRules().rowsOf(rows); }
+
     // -----------------------------------------------------------------------
     // Logon hours
 
@@ -422,7 +465,7 @@ private:
                             return;
                         }
                         const Rule edited = changed(*it, change);
-                        if (it->lastUpdated >= 0 && edited == *it)
+                        if (!isDeleted(it->lastUpdated) && edited == *it)
                             return;
                         *it = edited;
                         it->__set_lastUpdated(0);
@@ -431,9 +474,7 @@ private:
                         s.throughDialogs(
                             what, [this] { button("bastorinLogonHoursAddPushButton")->click(); },
                             {Session::on<UserGroupSelectionDialog>([&](UserGroupSelectionDialog* picker) {
-                                 picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
-                                     ->setPlainText(QString::fromUtf8(account.typed));
-                                 picker->save();
+                                 windowtest::pickTyped(picker, QString::fromUtf8(account.typed));
                              }),
                              Session::on<LogonHoursDialog>(
                                  [&](LogonHoursDialog* d) { editRule(d, change, kind != 2, what); })});
@@ -460,7 +501,7 @@ private:
         return kind == 0 ? std::string(", OK untouched") : kind == 2 ? ", cancelled" : changeText(change);
     }
 
-    Action<RulesState> editRuleAction()
+    Action<RulesState> editRuleRow()
     {
         return {"Logon hours Edit", 3, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
                 [this](const RulesModel& m) {
@@ -488,7 +529,7 @@ private:
 
     // Edit of the rule the previous action left selected and current, with
     // the button or Return: no row is clicked first.
-    Action<RulesState> editSelectedRule()
+    Action<RulesState> editRuleSelection()
     {
         return {"Logon hours Edit of the selection", 2,
                 [](const RulesModel& m) { return m.now.ruleSelection.hasCurrent(); },
@@ -518,71 +559,43 @@ private:
                 }};
     }
 
-    Action<RulesState> deleteRules()
+    // What Delete acts on in the logon-hour rules.
+    std::shared_ptr<const Deletable<RulesState, Rule>> deletableRules()
     {
-        return {"Logon hours Delete", 2, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
-                [this](const RulesModel& m) {
-                    const std::vector<std::size_t> rows =
-                        someOf(shownRows(m.now.rules), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    Step<RulesState> step;
-                    step.text = "Logon hours Delete " + rowsText(rows);
-                    step.valid = [rows](const RulesModel& m) { return allShown(m.now.rules, rows); };
-                    step.change = [rows](RulesModel& m) {
-                        for (std::size_t r : rows)
-                            m.now.rules[r].__set_lastUpdated(-1);
-                        m.now.ruleSelection.clear();
-                    };
-                    step.act = [this, rows](const RulesModel&, Session&) {
-                        m_session.clickRows(rulesView(), ruleRows(rows));
-                        button("bastorinLogonHoursRemovePushButton")->click();
-                    };
-                    return step;
-                }};
+        auto target = std::make_shared<Deletable<RulesState, Rule>>();
+        target->name = "Logon hours";
+        target->rows = &RulesState::rules;
+        target->shown = shownRules();
+        target->button = [this] { return button("bastorinLogonHoursRemovePushButton"); };
+        target->selected = [](const RulesState& s) { return s.ruleSelection.rows; };
+        target->unselect = [](RulesState& s) { s.ruleSelection.clear(); };
+        return target;
     }
 
-    // Rows clicked and left selected for a later action.
+    // Delete of one or several rules clicked, with the button.
+    Action<RulesState> deleteRulesClicked()
+    {
+        return deleteAction(deletableRules(), DeleteDraw());
+    }
+
+    // Rules clicked and left selected for a later action.
     Action<RulesState> clickRules()
     {
-        return {"Logon hours rows clicked", 1, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
-                [this](const RulesModel& m) {
-                    const std::vector<std::size_t> shown = shownRows(m.now.rules);
-                    const std::vector<std::size_t> order = clickOrder(shown, pickRow(shown, m.stored->rules.size()));
-                    Step<RulesState> step;
-                    step.text = "Logon hours " + clickText(order) + " clicked";
-                    step.valid = [order](const RulesModel& m) { return allShown(m.now.rules, order); };
-                    step.change = [order](RulesModel& m) { m.now.ruleSelection.clicked(order); };
-                    step.act = [this, order](const RulesModel&, Session&) { m_session.clickRows(rulesView(), ruleRows(order)); };
-                    return step;
-                }};
+        return clickRowsAction("Logon hours", &RulesState::rules, &RulesState::ruleSelection, shownRules());
     }
 
     // Delete of the rules the previous action left selected, with the
     // button or the Delete key; with none selected the button is off and the
     // key does nothing.
-    Action<RulesState> deleteSelectedRules()
+    Action<RulesState> deleteRuleSelection()
     {
-        return {"Logon hours Delete of the selection", 2, nullptr, [this](const RulesModel&) {
-                    const bool key = *rc::gen::arbitrary<bool>();
-                    Step<RulesState> step;
-                    step.text = std::string("Logon hours Delete of the rows left selected") + (key ? " (Delete key)" : " (button)");
-                    step.valid = [](const RulesModel& m) { return allShown(m.now.rules, m.now.ruleSelection.rows); };
-                    step.change = [](RulesModel& m) {
-                        for (std::size_t r : m.now.ruleSelection.rows)
-                            m.now.rules[r].__set_lastUpdated(-1);
-                        m.now.ruleSelection.clear();
-                    };
-                    step.act = [this, key](const RulesModel& m, Session& s) {
-                        deleteSelection(s, rulesView(), button("bastorinLogonHoursRemovePushButton"),
-                                        !m.now.ruleSelection.rows.empty(), key);
-                    };
-                    return step;
-                }};
+        return deleteAction(deletableRules(), DeleteDraw::ofSelection());
     }
 
     // -----------------------------------------------------------------------
     // ACME providers
 
-    Action<RulesState> providerDialog()
+    Action<RulesState> chooseAcmeProvider()
     {
         return {"ACME provider", 2, nullptr, [this](const RulesModel& m) {
                     ProviderChange c;
@@ -660,6 +673,16 @@ private:
                     return step;
                 }};
     }
+};
+
+class SecurityRuleSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<SecurityRules> m_rules;
 
 private slots:
     void initTestCase()
@@ -668,51 +691,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Rule-Sequ3nces"};
         QVERIFY(m_session.start(options));
-
-        m_list.name = "logon hours and ACME providers";
-        m_list.actions = {addRule(),          editRuleAction(), editSelectedRule(), deleteRules(),
-                          deleteSelectedRules(), clickRules(),   providerDialog()};
-        // A reload keeps the stored rules selected; those added since are
-        // gone.
-        m_list.reloaded = [](RulesState& reloaded, const RulesState& before) {
-            reloaded.ruleSelection = before.ruleSelection;
-            reloaded.ruleSelection.keepStored(reloaded.rules.size());
-        };
-        // Refresh drawn more often than a list's own: what a reload leaves
-        // selected is what the next Edit or Delete acts on.
-        Action<RulesState> refresh =
-            refreshAction<RulesState>([](const RulesState& a, const RulesState& b) { return a == b; }, m_list.reloaded);
-        refresh.weight = 2;
-        m_list.actions.push_back(refresh);
-        m_list.check = [this](Session&, const RulesModel& m, const std::string& after) {
-            const security::ServerConfig sent = securitySent();
-            expectRows(after + ": logon hours", m.now.rules, sent.logonHours);
-            expectSelectedEntries(after + ": logon hours", rulesView(), QLogonHoursModel::RuleRole, rulesSent(),
-                            m.now.ruleSelection);
-            expectRows(after + ": ACME providers", m.now.providers, sent.acmeProviders);
-            if (sent.selectedAcmeProvider != m.now.selected)
-                RC_FAIL(after + ": selected ACME provider " + std::to_string(sent.selectedAcmeProvider)
-                        + ", in the model " + std::to_string(m.now.selected));
-        };
-        m_list.saved = [this](Session& s, const RulesModel& m) {
-            const security::ServerConfig sent = savedSecurity(s);
-            security::ServerConfig expected = normalised(m_stored);
-            expected.__set_lastUpdated(0);
-            expected.__set_logonHours(m.now.rules);
-            expected.__set_acmeProviders(m.now.providers);
-            expected.__set_selectedAcmeProvider(m.now.selected);
-            expectRows("Save: logon hours", expected.logonHours, sent.logonHours);
-            expectRows("Save: ACME providers", expected.acmeProviders, sent.acmeProviders);
-            expectRecord("Save: security settings", expected, sent);
-        };
+        m_rules = std::make_unique<SecurityRules>(m_session);
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void ruleSequences()
     {
-        QVERIFY(rowseq::check<RulesState>("logon hours and ACME providers: row actions", m_session, m_list,
-                                          [this] { return generateAndLoad(); }));
+        QVERIFY(rowseq::check<RulesState>("logon hours and ACME providers: row actions", m_session, m_rules->list,
+                                          [this] { return m_rules->generateAndLoad(); }));
     }
 };
 

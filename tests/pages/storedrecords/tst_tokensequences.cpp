@@ -29,13 +29,11 @@
 #include "customintegrationtokendialog.h"
 #include "ipaddressdialog.h"
 #include "webclient/QCustomIntegrationToken.h"
-#include "webclientcustomintegrationtab.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -49,7 +47,6 @@ using veltrano::data::rdwebclient::QCustomIntegrationToken;
 using veltrano::data::rdwebclient::QCustomIntegrationTokenModel;
 using veltrano::data::rdwebclient::QCustomIntegrationTokenPtr;
 using veltrano::gui::webclient::CustomIntegrationTokenDialog;
-using veltrano::gui::webclient::WebClientCustomIntegrationTab;
 
 namespace {
 
@@ -334,30 +331,45 @@ std::vector<Token> withGeneratedTexts(std::vector<Token> sent, const std::vector
 
 } // namespace
 
-class TokenSequencesTest : public QObject
+// The web client's custom-integration tokens for the row sequences of a
+// test program's session.
+class Tokens
 {
-    Q_OBJECT
-
-private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    rdwebclient::AllData m_stored;
-    RowList<TokensState> m_list;
-
-    WebClientCustomIntegrationTab* tab() { return m_window.page<WebClientCustomIntegrationTab>(); }
-    QTableView* view() { return m_session.widget<QTableView>("webclientCustomIntegrationList"); }
-
-    std::vector<int> viewRows(const std::vector<std::size_t>& rows)
+public:
+    explicit Tokens(Session& session)
+        : m_session(session)
     {
-        const QList<QCustomIntegrationTokenPtr> tokens = ctx()->rdwcCustomIntegrationTokens();
-        QList<QCustomIntegrationTokenPtr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(tokens.size()));
-            wanted.append(tokens.at(int(row)));
-        }
-        return Session::rowsShowing(view(), QCustomIntegrationTokenModel::TokenRole, wanted);
+        list.name = "custom-integration tokens";
+        list.actions = {addToken(),           editTokenRow(),         deleteTokensClicked(),
+                        editTokenSelection(), deleteTokenSelection(), copyTokenSelection()};
+        list.check = [this](Session&, const TokensModel& m, const std::string& after) {
+            const std::string what = after + ": custom-integration tokens";
+            expectRows(what, m.now.tokens,
+                       withGeneratedTexts(QCustomIntegrationToken::toThriftList(ctx()->rdwcCustomIntegrationTokens()),
+                                          m.now.tokens, what));
+            const std::vector<std::size_t> shown = shownTokens().selected();
+            if (shown != m.now.selected)
+                RC_FAIL(what + ": the list shows " + selectionText(shown) + " selected, the model "
+                        + selectionText(m.now.selected));
+        };
+        list.saved = [this](Session& s, const TokensModel& m) {
+            const auto calls = s.save("wca:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
+            expectRows("Save: custom-integration tokens", m.now.tokens,
+                       withGeneratedTexts(sent.customIntegrationTokens, m.now.tokens, "Save"));
+            expectRows("Save: client policies", normalisedList(m_stored.clientPolicies), sent.clientPolicies);
+            expectRows("Save: server policies", normalisedList(m_stored.serverPolicies), sent.serverPolicies);
+            rdwebclient::ServerConfig expected = normalised(m_stored.serverConfig);
+            expected.__set_lastUpdated(0);
+            expectRecord("Save: web-client settings", expected, sent.serverConfig);
+        };
     }
 
+    RowList<TokensState> list;
+
+    // Draws stored tokens (up to 200), puts them into the stand-in and loads
+    // them through the window.
     TokensState generateAndLoad()
     {
         m_stored = *rc::gen::noShrink(gen::webClientAllData(gen::Marker::Stored));
@@ -387,35 +399,26 @@ private:
         return TokensState{m_stored.customIntegrationTokens, {}};
     }
 
-    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+private:
+    Session& m_session;
+    rdwebclient::AllData m_stored;
 
-    // The rows of the model the list shows selected, ascending.
-    std::vector<std::size_t> selectedModelRows()
+    QTableView* view() { return m_session.widget<QTableView>("webclientCustomIntegrationList"); }
+
+    // The tokens' rows in their view, found by entry.
+    ListView shownTokens()
     {
-        const QList<QCustomIntegrationTokenPtr> tokens = ctx()->rdwcCustomIntegrationTokens();
-        QHash<const void*, std::size_t> rowOf;
-        rowOf.reserve(tokens.size());
-        for (int i = 0; i < tokens.size(); ++i)
-            rowOf.insert(tokens.at(i).data(), std::size_t(i));
-        std::vector<std::size_t> rows;
-        QTableView* v = view();
-        for (int row : Session::selectedViewRows(v)) {
-            const auto token = v->model()->index(row, 0).data(QCustomIntegrationTokenModel::TokenRole)
-                                   .value<QCustomIntegrationTokenPtr>();
-            const auto it = rowOf.constFind(token.data());
-            if (it == rowOf.constEnd())
-                RC_FAIL("a selected row of the token list shows no token of the list");
-            rows.push_back(*it);
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
+        return listView<QCustomIntegrationTokenPtr>([this] { return view(); }, QCustomIntegrationTokenModel::TokenRole,
+                                                    [] { return ctx()->rdwcCustomIntegrationTokens(); });
     }
 
-    // How Edit and Delete are given: 0 the button, 1 the key (Return,
-    // Delete) on the list; Edit also 2, a double click on its row.
-    static std::string pressText(int how, bool edit)
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+
+    // How Edit is given: 0 the button, 1 Return on the list, 2 a double
+    // click on its row.
+    static std::string editPressText(int how)
     {
-        return how == 0 ? " (button)" : how == 1 ? (edit ? " (Return)" : " (Delete key)") : " (double click)";
+        return how == 0 ? " (button)" : how == 1 ? " (Return)" : " (double click)";
     }
 
     void pressEdit(Session& s, int how)
@@ -429,14 +432,6 @@ private:
             QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier,
                                view()->visualRect(current).center());
         }
-    }
-
-    void pressDelete(Session& s, int how)
-    {
-        if (how == 0)
-            button("webclientCustomIntegrationRemove")->click();
-        else
-            s.pressKey(view(), Qt::Key_Delete);
     }
 
     // The model's change of an Edit of `row`.
@@ -486,7 +481,7 @@ private:
                 }};
     }
 
-    Action<TokensState> editTokenAction()
+    Action<TokensState> editTokenRow()
     {
         return {"Token Edit", 4, [](const TokensModel& m) { return !shownRows(m.now.tokens).empty(); },
                 [this](const TokensModel& m) {
@@ -494,7 +489,7 @@ private:
                     const bool untouched = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
                     TokenChange c = untouched ? TokenChange() : *tokenChange(m.now.tokens[row].allowedIPs.size());
                     const int how = *rc::gen::inRange(0, 3);
-                    const std::string what = "Token Edit row " + std::to_string(row + 1) + pressText(how, true)
+                    const std::string what = "Token Edit row " + std::to_string(row + 1) + editPressText(how)
                         + (untouched ? std::string(", OK untouched") : changeText(c));
                     Step<TokensState> step;
                     step.text = what;
@@ -505,39 +500,37 @@ private:
                     };
                     step.act = [this, row, c, how, what](const TokensModel& m, Session& s) {
                         const Token before = m.now.tokens[row];
-                        s.clickRows(view(), viewRows({row}));
+                        s.clickRows(view(), shownTokens().rowsOf({row}));
                         throughEditor(s, what, [this, &s, how] { pressEdit(s, how); }, before, c);
                     };
                     return step;
                 }};
     }
 
-    Action<TokensState> deleteTokens()
+    // What Delete acts on in the token list.
+    std::shared_ptr<const Deletable<TokensState, Token>> deletableTokens()
     {
-        return {"Token Delete", 2, [](const TokensModel& m) { return !shownRows(m.now.tokens).empty(); },
-                [this](const TokensModel& m) {
-                    const std::vector<std::size_t> rows =
-                        someOf(shownRows(m.now.tokens), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    const int how = *rc::gen::inRange(0, 2);
-                    Step<TokensState> step;
-                    step.text = "Token Delete " + rowsText(rows) + pressText(how, false);
-                    step.valid = [rows](const TokensModel& m) { return allShown(m.now.tokens, rows); };
-                    step.change = [rows](TokensModel& m) {
-                        for (std::size_t r : rows)
-                            m.now.tokens[r].__set_lastUpdated(-1);
-                        m.now.selected.clear();
-                    };
-                    step.act = [this, rows, how](const TokensModel&, Session& s) {
-                        s.clickRows(view(), viewRows(rows));
-                        pressDelete(s, how);
-                    };
-                    return step;
-                }};
+        auto target = std::make_shared<Deletable<TokensState, Token>>();
+        target->name = "Token";
+        target->rows = &TokensState::tokens;
+        target->shown = shownTokens();
+        target->button = [this] { return button("webclientCustomIntegrationRemove"); };
+        target->selected = [](const TokensState& s) { return s.selected; };
+        target->unselect = [](TokensState& s) { s.selected.clear(); };
+        return target;
+    }
+
+    // Delete of one or several tokens clicked, with the button or the key.
+    Action<TokensState> deleteTokensClicked()
+    {
+        DeleteDraw draw;
+        draw.ways = {By::Button, By::Key};
+        return deleteAction(deletableTokens(), draw);
     }
 
     // Edit, Delete and Copy of the rows the previous action left selected:
     // no row is clicked first.
-    Action<TokensState> editSelected()
+    Action<TokensState> editTokenSelection()
     {
         return {"Token Edit of the selection", 2, [](const TokensModel& m) { return m.now.selected.size() == 1; },
                 [this](const TokensModel& m) {
@@ -545,7 +538,7 @@ private:
                     const bool untouched = *rc::gen::weightedElement<bool>({{1, true}, {2, false}});
                     TokenChange c = untouched ? TokenChange() : *tokenChange(m.now.tokens[row].allowedIPs.size());
                     const int how = *rc::gen::inRange(0, 2);
-                    const std::string what = "Token Edit of the row left selected" + pressText(how, true)
+                    const std::string what = "Token Edit of the row left selected" + editPressText(how)
                         + (untouched ? std::string(", OK untouched") : changeText(c));
                     Step<TokensState> step;
                     step.text = what;
@@ -561,32 +554,13 @@ private:
                 }};
     }
 
-    Action<TokensState> deleteSelected()
+    // With none selected the button is off and the key does nothing.
+    Action<TokensState> deleteTokenSelection()
     {
-        return {"Token Delete of the selection", 2, nullptr, [this](const TokensModel&) {
-                    const int how = *rc::gen::inRange(0, 2);
-                    Step<TokensState> step;
-                    step.text = "Token Delete of the rows left selected" + pressText(how, false);
-                    step.change = [](TokensModel& m) {
-                        for (std::size_t r : m.now.selected)
-                            m.now.tokens[r].__set_lastUpdated(-1);
-                        m.now.selected.clear();
-                    };
-                    step.act = [this, how](const TokensModel& m, Session& s) {
-                        if (m.now.selected.empty()) {
-                            // Nothing selected: the button is off, the key does nothing.
-                            if (button("webclientCustomIntegrationRemove")->isEnabled())
-                                RC_FAIL("Delete is on, though no row is selected");
-                            s.pressKey(view(), Qt::Key_Delete);
-                            return;
-                        }
-                        pressDelete(s, how);
-                    };
-                    return step;
-                }};
+        return deleteAction(deletableTokens(), DeleteDraw::ofSelection());
     }
 
-    Action<TokensState> copySelected()
+    Action<TokensState> copyTokenSelection()
     {
         return {"Token Copy of the selection", 1, [](const TokensModel& m) { return m.now.selected.size() == 1; },
                 [this](const TokensModel&) {
@@ -610,6 +584,16 @@ private:
                     return step;
                 }};
     }
+};
+
+class TokenSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<Tokens> m_tokens;
 
 private slots:
     void initTestCase()
@@ -618,43 +602,15 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "T0ken-Sequences"};
         QVERIFY(m_session.start(options));
-
-        m_list.name = "custom-integration tokens";
-        m_list.actions = {addToken(),     editTokenAction(), deleteTokens(),
-                          editSelected(), deleteSelected(),  copySelected()};
-        m_list.check = [this](Session&, const TokensModel& m, const std::string& after) {
-            const std::string what = after + ": custom-integration tokens";
-            expectRows(what, m.now.tokens,
-                       withGeneratedTexts(QCustomIntegrationToken::toThriftList(ctx()->rdwcCustomIntegrationTokens()),
-                                          m.now.tokens, what));
-            const std::vector<std::size_t> shown = selectedModelRows();
-            if (shown != m.now.selected) {
-                const auto text = [](const std::vector<std::size_t>& rows) {
-                    return rows.empty() ? std::string("none") : rowsText(rows);
-                };
-                RC_FAIL(what + ": the list shows " + text(shown) + " selected, the model " + text(m.now.selected));
-            }
-        };
-        m_list.saved = [this](Session& s, const TokensModel& m) {
-            const auto calls = s.save("wca:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
-            expectRows("Save: custom-integration tokens", m.now.tokens,
-                       withGeneratedTexts(sent.customIntegrationTokens, m.now.tokens, "Save"));
-            expectRows("Save: client policies", normalisedList(m_stored.clientPolicies), sent.clientPolicies);
-            expectRows("Save: server policies", normalisedList(m_stored.serverPolicies), sent.serverPolicies);
-            rdwebclient::ServerConfig expected = normalised(m_stored.serverConfig);
-            expected.__set_lastUpdated(0);
-            expectRecord("Save: web-client settings", expected, sent.serverConfig);
-        };
+        m_tokens = std::make_unique<Tokens>(m_session);
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void tokenSequences()
     {
-        QVERIFY(rowseq::check<TokensState>("custom-integration tokens: row actions", m_session, m_list,
-                                           [this] { return generateAndLoad(); }));
+        QVERIFY(rowseq::check<TokensState>("custom-integration tokens: row actions", m_session, m_tokens->list,
+                                           [this] { return m_tokens->generateAndLoad(); }));
     }
 };
 

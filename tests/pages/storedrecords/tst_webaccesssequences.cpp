@@ -21,6 +21,8 @@
 
 #include "SequenceTestSupport.h"
 
+#include "PickerClicks.h"
+
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
 
@@ -64,6 +66,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <type_traits>
@@ -655,9 +658,7 @@ void pickAccount(Session& s, QWidget* editor, const std::string& what)
     auto* add = editor->findChild<QPushButton*>(QStringLiteral("userGroupAddGroup"));
     s.throughDialog<UserGroupSelectionDialog>(what + ": picker", [add] { add->click(); },
                                               [](UserGroupSelectionDialog* picker) {
-                                                  picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
-                                                      ->setPlainText(QString::fromLatin1(kTypedAccount));
-                                                  picker->save();
+                                                  windowtest::pickTyped(picker, QString::fromLatin1(kTypedAccount));
                                               });
 }
 
@@ -707,37 +708,124 @@ void pressButton(QWidget* d, const char* name, bool ok)
 
 } // namespace
 
-class WebAccessSequencesTest : public QObject
+// The web feed's lists for the row sequences of a test program's session:
+// the remote desktop and RD Gateway servers, the resources, the workstation
+// agents, the standard settings, the allow list and the feed's texts, with
+// the rows selected in the resources, the agents and the allow list.
+class FeedList
 {
-    Q_OBJECT
-
-private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    rdwebaccess::AllData m_stored;
-    RowList<FeedState> m_list;
-    // A resource as Add makes it with a title typed and nothing else
-    // chosen, taken once on the stand-in's own feed; and the icon it shows
-    // (sent as none: the server gives a new resource its standard one).
-    Resource m_added;
-    std::shared_ptr<const common::Icon> m_addedIcon;
-    // The icon a new remote application shows: the standard one of its kind.
-    std::shared_ptr<const common::Icon> m_remoteAppIcon;
-
-    QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
-    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
-    ResourcesTab* resourcesTab() { return m_window.page<ResourcesTab>(); }
-
-    template <typename Ptr>
-    std::vector<int> viewRows(const char* viewName, const QList<Ptr>& cached, int role,
-                              const std::vector<std::size_t>& rows)
+public:
+    explicit FeedList(Session& session)
+        : m_session(session)
     {
-        QList<Ptr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(cached.size()));
-            wanted.append(cached.at(int(row)));
-        }
-        return Session::rowsShowing(view(viewName), role, wanted);
+        list.name = "web feed";
+        // Long enough for an entry added, clicked and then refilled by a
+        // later action.
+        list.maxCommands = 24;
+        list.actions = {addTerminalServer(),
+                        editTerminalServer(),
+                        deleteTerminalServer(),
+                        addGatewayServer(),
+                        editGatewayServer(),
+                        deleteGatewayServer(),
+                        deleteResources(),
+                        addResource(),
+                        duplicateResources(),
+                        editResources(),
+                        editResourceDetails(),
+                        addAgent(),
+                        editAgent(),
+                        deleteAgent(),
+                        editAgentAccess(),
+                        standardSettings(),
+                        addToAllowListAction(),
+                        deleteFromAllowListAction(),
+                        editFeedSettings(),
+                        clickResources(),
+                        clickAgents(),
+                        clickAllowList()};
+        list.reloaded = [](FeedState& reloaded, const FeedState& before) {
+            // The resources and the allow list select the same rows again
+            // by position; the agents by their ids, which a reload may give
+            // to other rows.
+            if (before.resourcesSelected.known) {
+                const auto was = shownRows(before.resources);
+                const auto now = shownRows(reloaded.resources);
+                std::vector<std::size_t> rows;
+                for (std::size_t r : before.resourcesSelected.rows) {
+                    const auto place = std::size_t(std::lower_bound(was.begin(), was.end(), r) - was.begin());
+                    if (place < now.size())
+                        rows.push_back(now[place]);
+                }
+                reloaded.resourcesSelected = selectionOf(rows);
+            }
+            if (before.allowSelected.known) {
+                std::vector<std::size_t> rows;
+                for (std::size_t r : before.allowSelected.rows) {
+                    if (r < reloaded.allowList.items.size())
+                        rows.push_back(r);
+                }
+                reloaded.allowSelected = selectionOf(rows);
+            }
+        };
+        list.check = [](Session& s, const FeedModel& m, const std::string& after) {
+            expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
+            expectRows(after + ": remote desktop servers", m.now.terminals,
+                       QTerminalServerData::toThriftList(ctx()->rdwaTerminalServers()));
+            expectRows(after + ": RD Gateway servers", m.now.gateways,
+                       QGatewayServerData::toThriftList(ctx()->rdwaGatewayServers()));
+            expectRows(after + ": workstation agents", m.now.agents,
+                       QVLWSAgentData::toThriftList(ctx()->rdwaWorkstationAgents()));
+            expectRecord(after + ": allow list", m.now.allowList, QAllowListData::toThrift(ctx()->rdwaAllowList()));
+            expectRows(after + ": standard settings", m.now.stdValues,
+                       QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
+            expectRecord(after + ": web feed settings", m.now.config,
+                         veltrano::data::rdwebaccess::QServerConfig::toThrift(ctx()->rdwaServerConfig()));
+            expectSelected(after + ": resources selected", m.now.resourcesSelected,
+                           selectedEntries(s.widget<QTableView>("resourceView"), ctx()->rdwaResources(),
+                                           QResourceDataModel::ResourceRole));
+            expectSelected(after + ": agents selected", m.now.agentsSelected,
+                           selectedEntries(s.widget<QTableView>("WorkStationAddonView"), ctx()->rdwaWorkstationAgents(),
+                                           QVLWSAgentDataModel::AgentRole));
+            const auto allowRows = Session::selectedViewRows(s.widget<QListView>("webAccessAllowListView"));
+            expectSelected(after + ": allow list selected", m.now.allowSelected,
+                           std::vector<std::size_t>(allowRows.begin(), allowRows.end()));
+        };
+        list.saved = [](Session& s, const FeedModel& m) {
+            const auto calls = s.save("waa:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<rdwebaccess::RDWebAccessAdminService_saveAllData_args>(calls.back()).data;
+            expectRows("Save: resources", m.now.resources, sent.resources);
+            expectRows("Save: remote desktop servers", m.now.terminals, sent.terminalServers);
+            expectRows("Save: RD Gateway servers", m.now.gateways, sent.gatewayServers);
+            expectRows("Save: workstation agents", m.now.agents, sent.workstationAgents);
+            expectRecord("Save: allow list", m.now.allowList, sent.allowList);
+            expectRows("Save: standard settings", m.now.stdValues, sent.stdValues);
+            expectRecord("Save: web feed settings", m.now.config, sent.config);
+        };
+    }
+
+    RowList<FeedState> list;
+
+    // Adds a resource with a title typed and nothing else chosen, on the
+    // stand-in's own feed, and keeps what Add made of it for the model.
+    void learnAddedResource()
+    {
+        m_session.load();
+        const int before = ctx()->rdwaResources().size();
+        NewResource reference;
+        reference.title = "Reference";
+        addResourceThrough(m_session, reference, "Add resource");
+        RC_ASSERT(ctx()->rdwaResources().size() == before + 1);
+        const auto added = ctx()->rdwaResources().last();
+        m_added = QResourceData::toThrift(added);
+        common::Icon shown;
+        shown.__set_iconType(static_cast<common::ResourceType::type>(added->iconType()));
+        shown.__set_data(added->iconData());
+        m_addedIcon = std::make_shared<const common::Icon>(shown);
+        common::Icon remoteApp = shown;
+        remoteApp.__set_iconType(common::ResourceType::TYPE_REMOTEAPP_STD);
+        m_remoteAppIcon = std::make_shared<const common::Icon>(remoteApp);
     }
 
     FeedState generateAndLoad(int maxRows)
@@ -832,6 +920,33 @@ private:
         for (const Resource& r : resources)
             s.icons.push_back(std::make_shared<const common::Icon>(r.icon));
         return s;
+    }
+
+private:
+    Session& m_session;
+    rdwebaccess::AllData m_stored;
+    // A resource as Add makes it with a title typed and nothing else
+    // chosen, taken once on the stand-in's own feed; and the icon it shows
+    // (sent as none: the server gives a new resource its standard one).
+    Resource m_added;
+    std::shared_ptr<const common::Icon> m_addedIcon;
+    // The icon a new remote application shows: the standard one of its kind.
+    std::shared_ptr<const common::Icon> m_remoteAppIcon;
+
+    QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+    ResourcesTab* resourcesTab() { return m_session.window().page<ResourcesTab>(); }
+
+    template <typename Ptr>
+    std::vector<int> viewRows(const char* viewName, const QList<Ptr>& cached, int role,
+                              const std::vector<std::size_t>& rows)
+    {
+        QList<Ptr> wanted;
+        for (std::size_t row : rows) {
+            RC_ASSERT(row < std::size_t(cached.size()));
+            wanted.append(cached.at(int(row)));
+        }
+        return Session::rowsShowing(view(viewName), role, wanted);
     }
 
     // -----------------------------------------------------------------------
@@ -990,6 +1105,13 @@ private:
                     return step;
                 }};
     }
+    Action<FeedState> addTerminalServer() { return addServerOf<TerminalServerEditDialog>(terminalKind()); }
+    Action<FeedState> editTerminalServer() { return editServerOf<TerminalServerEditDialog>(terminalKind()); }
+    Action<FeedState> deleteTerminalServer() { return deleteServerOf(terminalKind()); }
+    Action<FeedState> addGatewayServer() { return addServerOf<GatewayServerEditDialog>(gatewayKind()); }
+    Action<FeedState> editGatewayServer() { return editServerOf<GatewayServerEditDialog>(gatewayKind()); }
+    Action<FeedState> deleteGatewayServer() { return deleteServerOf(gatewayKind()); }
+
 
     // -----------------------------------------------------------------------
     // Resources
@@ -1782,12 +1904,13 @@ private:
                         QPushButton* add = button("webAccessAllowListAddButton");
                         s.throughDialog<UserGroupSelectionDialog>(
                             "Allow list Add", [add] { add->click(); }, [ok](UserGroupSelectionDialog* picker) {
+                                if (ok) {
+                                    windowtest::pickTyped(picker, QString::fromLatin1(kTypedAccount));
+                                    return;
+                                }
                                 picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
                                     ->setPlainText(QString::fromLatin1(kTypedAccount));
-                                if (ok)
-                                    picker->save();
-                                else
-                                    picker->reject();
+                                picker->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
                             });
                     };
                     return step;
@@ -1880,59 +2003,68 @@ private:
     }
 
     // -----------------------------------------------------------------------
-    // The selections
+    // The selections: rows clicked in a list and nothing else; the next
+    // actions meet them as the click left them.
 
-    // Rows clicked in a list and nothing else: the next actions meet them
-    // as the click left them.
-    Action<FeedState> clickRowsOf(const std::string& list)
+    Action<FeedState> clickResources()
     {
-        return {"Click rows of the " + list, 3,
-                [list](const FeedModel& m) {
-                    return list == "resources"  ? !shownRows(m.now.resources).empty()
-                        : list == "agents"      ? !shownRows(m.now.agents).empty()
-                                                : !m.now.allowList.items.empty();
-                },
-                [this, list](const FeedModel& m) {
-                    std::vector<std::size_t> rows;
+        return {"Click rows of the resources", 3, [](const FeedModel& m) { return !shownRows(m.now.resources).empty(); },
+                [this](const FeedModel& m) {
                     // Often the row last added (the list's last entry): a new
                     // entry has no id yet to be found again by.
                     const bool last = *rc::gen::arbitrary<bool>();
-                    if (list == "resources") {
-                        const auto shown = shownRows(m.now.resources);
-                        rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 4);
-                    } else if (list == "agents") {
-                        const auto shown = shownRows(m.now.agents);
-                        rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 3);
-                    } else {
-                        std::vector<std::size_t> all(m.now.allowList.items.size());
-                        for (std::size_t i = 0; i < all.size(); ++i)
-                            all[i] = i;
-                        rows = someOf(all, 1);
-                    }
+                    const auto shown = shownRows(m.now.resources);
+                    const std::vector<std::size_t> rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 4);
                     Step<FeedState> step;
-                    step.text = "Click " + list + " " + rowsText(rows);
-                    step.valid = [list, rows](const FeedModel& m) {
-                        return list == "resources" ? allShown(m.now.resources, rows)
-                            : list == "agents"     ? allShown(m.now.agents, rows)
-                                                   : rows.back() < m.now.allowList.items.size();
-                    };
-                    step.change = [list, rows](FeedModel& m) {
-                        (list == "resources" ? m.now.resourcesSelected
-                         : list == "agents"  ? m.now.agentsSelected
-                                             : m.now.allowSelected) = selectionOf(rows);
-                    };
-                    step.act = [this, list, rows](const FeedModel&, Session& s) {
-                        if (list == "resources")
-                            s.clickRows(view("resourceView"), resourceRows(rows));
-                        else if (list == "agents")
-                            s.clickRows(view("WorkStationAddonView"), agentRows(rows));
-                        else
-                            s.clickRows(m_session.widget<QListView>("webAccessAllowListView"),
-                                        std::vector<int>(rows.begin(), rows.end()));
+                    step.text = "Click resources " + rowsText(rows);
+                    step.valid = [rows](const FeedModel& m) { return allShown(m.now.resources, rows); };
+                    step.change = [rows](FeedModel& m) { m.now.resourcesSelected = selectionOf(rows); };
+                    step.act = [this, rows](const FeedModel&, Session& s) {
+                        s.clickRows(view("resourceView"), resourceRows(rows));
                     };
                     return step;
                 }};
     }
+
+    Action<FeedState> clickAgents()
+    {
+        return {"Click rows of the agents", 3, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
+                [this](const FeedModel& m) {
+                    // Often the row last added, as for the resources.
+                    const bool last = *rc::gen::arbitrary<bool>();
+                    const auto shown = shownRows(m.now.agents);
+                    const std::vector<std::size_t> rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 3);
+                    Step<FeedState> step;
+                    step.text = "Click agents " + rowsText(rows);
+                    step.valid = [rows](const FeedModel& m) { return allShown(m.now.agents, rows); };
+                    step.change = [rows](FeedModel& m) { m.now.agentsSelected = selectionOf(rows); };
+                    step.act = [this, rows](const FeedModel&, Session& s) {
+                        s.clickRows(view("WorkStationAddonView"), agentRows(rows));
+                    };
+                    return step;
+                }};
+    }
+
+    // One row: the list selects one at a time.
+    Action<FeedState> clickAllowList()
+    {
+        return {"Click rows of the allow list", 3, [](const FeedModel& m) { return !m.now.allowList.items.empty(); },
+                [](const FeedModel& m) {
+                    std::vector<std::size_t> all(m.now.allowList.items.size());
+                    for (std::size_t i = 0; i < all.size(); ++i)
+                        all[i] = i;
+                    const std::vector<std::size_t> rows = someOf(all, 1);
+                    Step<FeedState> step;
+                    step.text = "Click allow list " + rowsText(rows);
+                    step.valid = [rows](const FeedModel& m) { return rows.back() < m.now.allowList.items.size(); };
+                    step.change = [rows](FeedModel& m) { m.now.allowSelected = selectionOf(rows); };
+                    step.act = [rows](const FeedModel&, Session& s) {
+                        s.clickRows(s.widget<QListView>("webAccessAllowListView"), std::vector<int>(rows.begin(), rows.end()));
+                    };
+                    return step;
+                }};
+    }
+
 
     // The entries selected in `v`: their places in the cached list.
     template <typename Ptr>
@@ -1961,6 +2093,17 @@ private:
                 + selectionText(model));
     }
 
+};
+
+class WebAccessSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<FeedList> m_feed;
+
 private slots:
     void initTestCase()
     {
@@ -1968,119 +2111,20 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "W3b-Feed-Sequences"};
         QVERIFY(m_session.start(options));
-        m_session.load();
-        const int before = ctx()->rdwaResources().size();
+        m_feed = std::make_unique<FeedList>(m_session);
         try {
-            NewResource reference;
-            reference.title = "Reference";
-            addResourceThrough(m_session, reference, "Add resource");
+            m_feed->learnAddedResource();
         } catch (const rc::detail::CaseResult& failed) {
             QFAIL(failed.description.c_str());
         }
-        QCOMPARE(ctx()->rdwaResources().size(), before + 1);
-        const auto added = ctx()->rdwaResources().last();
-        m_added = QResourceData::toThrift(added);
-        common::Icon shown;
-        shown.__set_iconType(static_cast<common::ResourceType::type>(added->iconType()));
-        shown.__set_data(added->iconData());
-        m_addedIcon = std::make_shared<const common::Icon>(shown);
-        common::Icon remoteApp = shown;
-        remoteApp.__set_iconType(common::ResourceType::TYPE_REMOTEAPP_STD);
-        m_remoteAppIcon = std::make_shared<const common::Icon>(remoteApp);
-
-        m_list.name = "web feed";
-        // Long enough for an entry added, clicked and then refilled by a
-        // later action.
-        m_list.maxCommands = 24;
-        m_list.actions = {addServerOf<TerminalServerEditDialog>(terminalKind()),
-                          editServerOf<TerminalServerEditDialog>(terminalKind()),
-                          deleteServerOf(terminalKind()),
-                          addServerOf<GatewayServerEditDialog>(gatewayKind()),
-                          editServerOf<GatewayServerEditDialog>(gatewayKind()),
-                          deleteServerOf(gatewayKind()),
-                          deleteResources(),
-                          addResource(),
-                          duplicateResources(),
-                          editResources(),
-                          editResourceDetails(),
-                          addAgent(),
-                          editAgent(),
-                          deleteAgent(),
-                          editAgentAccess(),
-                          standardSettings(),
-                          addToAllowListAction(),
-                          deleteFromAllowListAction(),
-                          editFeedSettings(),
-                          clickRowsOf("resources"),
-                          clickRowsOf("agents"),
-                          clickRowsOf("allow list")};
-        m_list.reloaded = [](FeedState& reloaded, const FeedState& before) {
-            // The resources and the allow list select the same rows again
-            // by position; the agents by their ids, which a reload may give
-            // to other rows.
-            if (before.resourcesSelected.known) {
-                const auto was = shownRows(before.resources);
-                const auto now = shownRows(reloaded.resources);
-                std::vector<std::size_t> rows;
-                for (std::size_t r : before.resourcesSelected.rows) {
-                    const auto place = std::size_t(std::lower_bound(was.begin(), was.end(), r) - was.begin());
-                    if (place < now.size())
-                        rows.push_back(now[place]);
-                }
-                reloaded.resourcesSelected = selectionOf(rows);
-            }
-            if (before.allowSelected.known) {
-                std::vector<std::size_t> rows;
-                for (std::size_t r : before.allowSelected.rows) {
-                    if (r < reloaded.allowList.items.size())
-                        rows.push_back(r);
-                }
-                reloaded.allowSelected = selectionOf(rows);
-            }
-        };
-        m_list.check = [](Session& s, const FeedModel& m, const std::string& after) {
-            expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
-            expectRows(after + ": remote desktop servers", m.now.terminals,
-                       QTerminalServerData::toThriftList(ctx()->rdwaTerminalServers()));
-            expectRows(after + ": RD Gateway servers", m.now.gateways,
-                       QGatewayServerData::toThriftList(ctx()->rdwaGatewayServers()));
-            expectRows(after + ": workstation agents", m.now.agents,
-                       QVLWSAgentData::toThriftList(ctx()->rdwaWorkstationAgents()));
-            expectRecord(after + ": allow list", m.now.allowList, QAllowListData::toThrift(ctx()->rdwaAllowList()));
-            expectRows(after + ": standard settings", m.now.stdValues,
-                       QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
-            expectRecord(after + ": web feed settings", m.now.config,
-                         veltrano::data::rdwebaccess::QServerConfig::toThrift(ctx()->rdwaServerConfig()));
-            expectSelected(after + ": resources selected", m.now.resourcesSelected,
-                           selectedEntries(s.widget<QTableView>("resourceView"), ctx()->rdwaResources(),
-                                           QResourceDataModel::ResourceRole));
-            expectSelected(after + ": agents selected", m.now.agentsSelected,
-                           selectedEntries(s.widget<QTableView>("WorkStationAddonView"), ctx()->rdwaWorkstationAgents(),
-                                           QVLWSAgentDataModel::AgentRole));
-            const auto allowRows = Session::selectedViewRows(s.widget<QListView>("webAccessAllowListView"));
-            expectSelected(after + ": allow list selected", m.now.allowSelected,
-                           std::vector<std::size_t>(allowRows.begin(), allowRows.end()));
-        };
-        m_list.saved = [](Session& s, const FeedModel& m) {
-            const auto calls = s.save("waa:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent = sentArguments<rdwebaccess::RDWebAccessAdminService_saveAllData_args>(calls.back()).data;
-            expectRows("Save: resources", m.now.resources, sent.resources);
-            expectRows("Save: remote desktop servers", m.now.terminals, sent.terminalServers);
-            expectRows("Save: RD Gateway servers", m.now.gateways, sent.gatewayServers);
-            expectRows("Save: workstation agents", m.now.agents, sent.workstationAgents);
-            expectRecord("Save: allow list", m.now.allowList, sent.allowList);
-            expectRows("Save: standard settings", m.now.stdValues, sent.stdValues);
-            expectRecord("Save: web feed settings", m.now.config, sent.config);
-        };
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void feedSequences()
     {
-        QVERIFY(rowseq::check<FeedState>("web feed lists: row actions", m_session, m_list,
-                                         [this] { return generateAndLoad(300); }));
+        QVERIFY(rowseq::check<FeedState>("web feed lists: row actions", m_session, m_feed->list,
+                                         [this] { return m_feed->generateAndLoad(300); }));
     }
 };
 

@@ -705,6 +705,35 @@ protected:
         expectRows(what + ": the list dialog's rows", list, rows);
     }
 
+    // One Add or Remove `one` made in the open list dialog, whose rows are
+    // `edited` before it; `what` names the command.
+    static void makeListStep(Session& s, ListEditDialog* d, const std::vector<std::string>& edited,
+                             const ListStep& one, const TextListKind& kind, const std::string& what)
+    {
+        const std::string where = what + ", after " + stepText(one);
+        auto* remove = d->findChild<QPushButton*>(QStringLiteral("ListEditRemove"));
+        if (one.add) {
+            auto* add = d->findChild<QPushButton*>(QStringLiteral("ListEditAdd"));
+            s.throughDialog<EntryDialogBase>(
+                where, [add] { add->click(); }, [&](EntryDialogBase* entry) {
+                    entry->findChild<QLineEdit*>()->setText(QString::fromStdString(one.typed));
+                    QPushButton* entryOk = entry->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                    if (entryOk->isEnabled() != one.taken)
+                        RC_FAIL(where + ": the entry dialog's OK is " + (one.taken ? "off" : "on"));
+                    entry->findChild<QDialogButtonBox*>()
+                        ->button(one.taken && one.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                        ->click();
+                });
+        } else if (!edited.empty() && !(kind.keepsOne && removesAll(edited, one))) {
+            Session::selectRows(d->findChild<QTableView*>(QStringLiteral("ListEditList")), {int(one.row % edited.size())});
+            if (!remove->isEnabled())
+                RC_FAIL(where + ": Remove is off with a row selected");
+            remove->click();
+            if (remove->isEnabled())
+                RC_FAIL(where + ": Remove is on after the rows were removed");
+        }
+    }
+
     // Edit of list `k` of the program in its dialog: a few Adds and Removes,
     // then OK or Cancel.
     Action<TextListsState> editTextList(std::size_t k, const TextListKind& kind)
@@ -740,33 +769,9 @@ protected:
                         s.throughDialog<ListEditDialog>(what, [open] { open->click(); }, [&](ListEditDialog* d) {
                             std::vector<std::string> edited = m.now.lists[k];
                             expectShown(d, edited, what + ", as it opened");
-                            auto* remove = d->findChild<QPushButton*>(QStringLiteral("ListEditRemove"));
                             for (const ListStep& one : steps) {
+                                makeListStep(s, d, edited, one, kind, what);
                                 const std::string where = what + ", after " + stepText(one);
-                                if (one.add) {
-                                    auto* add = d->findChild<QPushButton*>(QStringLiteral("ListEditAdd"));
-                                    s.throughDialog<EntryDialogBase>(
-                                        where, [add] { add->click(); }, [&](EntryDialogBase* entry) {
-                                            entry->findChild<QLineEdit*>()->setText(QString::fromStdString(one.typed));
-                                            QPushButton* entryOk = entry->findChild<QDialogButtonBox*>()->button(
-                                                QDialogButtonBox::Ok);
-                                            if (entryOk->isEnabled() != one.taken)
-                                                RC_FAIL(where + ": the entry dialog's OK is "
-                                                        + (one.taken ? "off" : "on"));
-                                            entry->findChild<QDialogButtonBox*>()
-                                                ->button(one.taken && one.ok ? QDialogButtonBox::Ok
-                                                                             : QDialogButtonBox::Cancel)
-                                                ->click();
-                                        });
-                                } else if (!edited.empty() && !(kind.keepsOne && removesAll(edited, one))) {
-                                    Session::selectRows(d->findChild<QTableView*>(QStringLiteral("ListEditList")),
-                                                        {int(one.row % edited.size())});
-                                    if (!remove->isEnabled())
-                                        RC_FAIL(where + ": Remove is off with a row selected");
-                                    remove->click();
-                                    if (remove->isEnabled())
-                                        RC_FAIL(where + ": Remove is on after the rows were removed");
-                                }
                                 applyListStep(edited, one, kind.keepsOne);
                                 expectShown(d, edited, where);
                             }

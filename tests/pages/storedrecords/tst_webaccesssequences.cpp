@@ -697,6 +697,15 @@ void editAccess(Session& s, QWidget* editor, std::vector<std::string> access, co
     }
 }
 
+// Presses an editor's `button`, answering Yes to the question it asks
+// about an entry without users (an editor that asks nothing goes on at
+// once).
+void pressAnsweringYes(Session& s, QAbstractButton* button, const std::string& what)
+{
+    s.throughDialogs(what, [button] { button->click(); },
+                     {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })}, true);
+}
+
 void pressButton(QWidget* d, const char* name, bool ok)
 {
     auto* button = d->findChild<QPushButton*>(QString::fromLatin1(ok ? name : "cancelButton"));
@@ -1233,9 +1242,7 @@ private:
                 pressButton(d, "okButton", false);
                 return;
             }
-            s.throughDialogs(
-                what + ": OK", [okButton] { okButton->click(); },
-                {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })}, true);
+            pressAnsweringYes(s, okButton, what + ": OK");
         });
     }
 
@@ -1419,10 +1426,7 @@ private:
                                 return;
                             }
                             auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
-                            s.throughDialogs(
-                                what + ": OK", [ok] { ok->click(); },
-                                {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })},
-                                true);
+                            pressAnsweringYes(s, ok, what + ": OK");
                             if (d->isVisible() != refused)
                                 RC_FAIL(what + (refused ? ": the editor took what it should refuse" : ": the editor stayed open"));
                             if (refused)
@@ -1471,24 +1475,18 @@ private:
                         if (!t.asLeft)
                             m_session.clickRows(view("resourceView"), resourceRows(t.clicked));
                         QPushButton* edit = button("ResourceEditButton");
-                        s.throughDialog<ResourceEditDialog>("Edit resources", [edit] { edit->click(); },
-                                                            [&](ResourceEditDialog* d) {
-                                                                if (what != 0)
-                                                                    d->findChild<QLineEdit*>(QStringLiteral("Title_lineEdit"))
-                                                                        ->setText(QString::fromStdString(title));
-                                                                if (what == 2) {
-                                                                    pressButton(d, "okButton", false);
-                                                                    return;
-                                                                }
-                                                                // Without users the editor asks whether to go on.
-                                                                auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
-                                                                s.throughDialogs(
-                                                                    "Edit resources: OK", [ok] { ok->click(); },
-                                                                    {Session::on<QMessageBox>([](QMessageBox* box) {
-                                                                        box->button(QMessageBox::Yes)->click();
-                                                                    })},
-                                                                    true);
-                                                            });
+                        s.throughDialog<ResourceEditDialog>("Edit resources", [edit] { edit->click(); }, [&](ResourceEditDialog* d) {
+                            if (what != 0)
+                                d->findChild<QLineEdit*>(QStringLiteral("Title_lineEdit"))
+                                    ->setText(QString::fromStdString(title));
+                            if (what == 2) {
+                                pressButton(d, "okButton", false);
+                                return;
+                            }
+                            // Without users the editor asks whether to go on.
+                            auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
+                            pressAnsweringYes(s, ok, "Edit resources: OK");
+                        });
                     };
                     return step;
                 }};
@@ -1506,9 +1504,7 @@ private:
     static bool testAndSave(Session& s, VLWorkstationEditDialog* d, const std::string& what)
     {
         auto* save = d->findChild<QPushButton*>(QStringLiteral("testsaveButton"));
-        s.throughDialogs(what + ": Test and Save", [save] { save->click(); },
-                         {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })},
-                         true);
+        pressAnsweringYes(s, save, what + ": Test and Save");
         return !d->isVisible();
     }
 
@@ -1545,18 +1541,17 @@ private:
                     };
                     step.act = [=](const FeedModel&, Session& s) {
                         QPushButton* add = button("WorkStationAddonAddButton");
-                        s.throughDialog<VLWorkstationEditDialog>("Add agent", [add] { add->click(); },
-                                                                 [&](VLWorkstationEditDialog* d) {
-                                                                     d->findChild<QLineEdit*>(QStringLiteral("hostEdit"))->setText(QString::fromStdString(host));
-                                                                     d->findChild<QLineEdit*>(QStringLiteral("userNameEdit"))->setText(QString::fromStdString(user));
-                                                                     d->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QString::fromStdString(password));
-                                                                     if (!ok) {
-                                                                         pressButton(d, "testsaveButton", false);
-                                                                         return;
-                                                                     }
-                                                                     if (!testAndSave(s, d, "Add agent"))
-                                                                         RC_FAIL("Add agent: the editor stayed open");
-                                                                 });
+                        s.throughDialog<VLWorkstationEditDialog>("Add agent", [add] { add->click(); }, [&](VLWorkstationEditDialog* d) {
+                            d->findChild<QLineEdit*>(QStringLiteral("hostEdit"))->setText(QString::fromStdString(host));
+                            d->findChild<QLineEdit*>(QStringLiteral("userNameEdit"))->setText(QString::fromStdString(user));
+                            d->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QString::fromStdString(password));
+                            if (!ok) {
+                                pressButton(d, "testsaveButton", false);
+                                return;
+                            }
+                            if (!testAndSave(s, d, "Add agent"))
+                                RC_FAIL("Add agent: the editor stayed open");
+                        });
                     };
                     return step;
                 }};
@@ -1607,24 +1602,23 @@ private:
                         if (!t.asLeft)
                             m_session.clickRows(view("WorkStationAddonView"), agentRows({row}));
                         QPushButton* edit = button("WorkStationAddonEditButton");
-                        s.throughDialog<VLWorkstationEditDialog>(label, [edit] { edit->click(); },
-                                                                 [&](VLWorkstationEditDialog* d) {
-                                                                     if (typePort)
-                                                                         d->findChild<QLineEdit*>(QStringLiteral("portEdit"))->setText(QString::number(typed));
-                                                                     if (toggle) {
-                                                                         auto* box = d->findChild<QCheckBox*>(QStringLiteral("VLWSEnabledCheckBox"));
-                                                                         box->setChecked(!box->isChecked());
-                                                                     }
-                                                                     if (what == 2) {
-                                                                         pressButton(d, "testsaveButton", false);
-                                                                         return;
-                                                                     }
-                                                                     const bool closed = testAndSave(s, d, "Edit agent");
-                                                                     if (closed != testable)
-                                                                         RC_FAIL(std::string("Edit agent: the editor ") + (closed ? "took an agent its test refuses" : "stayed open"));
-                                                                     if (!closed)
-                                                                         pressButton(d, "testsaveButton", false);
-                                                                 });
+                        s.throughDialog<VLWorkstationEditDialog>(label, [edit] { edit->click(); }, [&](VLWorkstationEditDialog* d) {
+                            if (typePort)
+                                d->findChild<QLineEdit*>(QStringLiteral("portEdit"))->setText(QString::number(typed));
+                            if (toggle) {
+                                auto* box = d->findChild<QCheckBox*>(QStringLiteral("VLWSEnabledCheckBox"));
+                                box->setChecked(!box->isChecked());
+                            }
+                            if (what == 2) {
+                                pressButton(d, "testsaveButton", false);
+                                return;
+                            }
+                            const bool closed = testAndSave(s, d, "Edit agent");
+                            if (closed != testable)
+                                RC_FAIL(std::string("Edit agent: the editor ") + (closed ? "took an agent its test refuses" : "stayed open"));
+                            if (!closed)
+                                pressButton(d, "testsaveButton", false);
+                        });
                     };
                     return step;
                 }};

@@ -2020,43 +2020,41 @@ private:
     // The selections: rows clicked in a list and nothing else; the next
     // actions meet them as the click left them.
 
-    Action<FeedState> clickResources()
+    // Rows of a table clicked: often the row last added (the list's last
+    // entry), which has no id yet to be found again by; else up to `most`.
+    template <typename Wire>
+    Action<FeedState> clickTableRows(const std::string& list, std::vector<Wire> FeedState::*rows,
+                                     Selection FeedState::*selected, const char* viewName,
+                                     std::vector<int> (FeedList::*viewRowsOf)(const std::vector<std::size_t>&),
+                                     std::size_t most)
     {
-        return {"Click rows of the resources", 3, [](const FeedModel& m) { return !shownRows(m.now.resources).empty(); },
-                [this](const FeedModel& m) {
-                    // Often the row last added (the list's last entry): a new
-                    // entry has no id yet to be found again by.
+        return {"Click rows of the " + list, 3, [rows](const FeedModel& m) { return !shownRows(m.now.*rows).empty(); },
+                [=](const FeedModel& m) {
                     const bool last = *rc::gen::arbitrary<bool>();
-                    const auto shown = shownRows(m.now.resources);
-                    const std::vector<std::size_t> rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 4);
+                    const auto shown = shownRows(m.now.*rows);
+                    const std::vector<std::size_t> clicked =
+                        last ? std::vector<std::size_t>{shown.back()} : someOf(shown, most);
                     Step<FeedState> step;
-                    step.text = "Click resources " + rowsText(rows);
-                    step.valid = [rows](const FeedModel& m) { return allShown(m.now.resources, rows); };
-                    step.change = [rows](FeedModel& m) { m.now.resourcesSelected = selectionOf(rows); };
-                    step.act = [this, rows](const FeedModel&, Session& s) {
-                        s.clickRows(view("resourceView"), resourceRows(rows));
+                    step.text = "Click " + list + " " + rowsText(clicked);
+                    step.valid = [rows, clicked](const FeedModel& m) { return allShown(m.now.*rows, clicked); };
+                    step.change = [selected, clicked](FeedModel& m) { m.now.*selected = selectionOf(clicked); };
+                    step.act = [this, viewName, viewRowsOf, clicked](const FeedModel&, Session& s) {
+                        s.clickRows(view(viewName), (this->*viewRowsOf)(clicked));
                     };
                     return step;
                 }};
     }
 
+    Action<FeedState> clickResources()
+    {
+        return clickTableRows("resources", &FeedState::resources, &FeedState::resourcesSelected, "resourceView",
+                              &FeedList::resourceRows, 4);
+    }
+
     Action<FeedState> clickAgents()
     {
-        return {"Click rows of the agents", 3, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
-                [this](const FeedModel& m) {
-                    // Often the row last added, as for the resources.
-                    const bool last = *rc::gen::arbitrary<bool>();
-                    const auto shown = shownRows(m.now.agents);
-                    const std::vector<std::size_t> rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 3);
-                    Step<FeedState> step;
-                    step.text = "Click agents " + rowsText(rows);
-                    step.valid = [rows](const FeedModel& m) { return allShown(m.now.agents, rows); };
-                    step.change = [rows](FeedModel& m) { m.now.agentsSelected = selectionOf(rows); };
-                    step.act = [this, rows](const FeedModel&, Session& s) {
-                        s.clickRows(view("WorkStationAddonView"), agentRows(rows));
-                    };
-                    return step;
-                }};
+        return clickTableRows("agents", &FeedState::agents, &FeedState::agentsSelected, "WorkStationAddonView",
+                              &FeedList::agentRows, 3);
     }
 
     // One row: the list selects one at a time.

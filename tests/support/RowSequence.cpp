@@ -1,6 +1,7 @@
 #include "RowSequence.h"
 
 #include "ModalGuard.h"
+#include "ViewClicks.h"
 
 #include "KmqQuorvaneEnumValue.h"
 #include "QDataConversions.h"
@@ -268,6 +269,110 @@ std::vector<int> Session::rowsShowing(const QAbstractItemView* view, const std::
         result.push_back(*it);
     }
     return result;
+}
+
+namespace detail {
+
+std::vector<std::size_t> selectedRowsOf(const QAbstractItemView* view, const std::vector<const void*>& listed,
+                                        const std::function<const void*(const QModelIndex&)>& entryOf)
+{
+    QHash<const void*, std::size_t> rowOf;
+    rowOf.reserve(int(listed.size()));
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        rowOf.insert(listed[i], i);
+    std::vector<std::size_t> rows;
+    for (int row : Session::selectedViewRows(view)) {
+        const auto it = rowOf.constFind(entryOf(view->model()->index(row, 0)));
+        if (it == rowOf.constEnd())
+            RC_FAIL("a selected row of " + view->objectName().toStdString() + " shows no entry of its list");
+        rows.push_back(*it);
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void expectSelected(const std::string& what, std::vector<std::size_t> shown, std::vector<std::size_t> model)
+{
+    std::sort(shown.begin(), shown.end());
+    std::sort(model.begin(), model.end());
+    if (shown == model)
+        return;
+    const auto text = [](const std::vector<std::size_t>& rows) {
+        return rows.empty() ? std::string("none") : rowsText(rows);
+    };
+    RC_FAIL(what + ": the list shows " + text(shown) + " selected, the model " + text(model));
+}
+
+void pressDelete(Session& session, QAbstractItemView* view, QAbstractButton* button, const QString& menuEntry, By by,
+                 bool asks, const std::string& what)
+{
+    const auto press = [&] {
+        switch (by) {
+        case By::Button:
+            if (!button)
+                RC_FAIL(what + ": the list has no Delete button");
+            if (!button->isEnabled())
+                RC_FAIL(what + ": Delete is off, though rows are selected");
+            button->click();
+            break;
+        case By::Key:
+            session.pressKey(view, Qt::Key_Delete);
+            break;
+        case By::MenuEntry:
+            if (!windowtest::chooseMenuEntry(view, menuEntry))
+                RC_FAIL(what + ": the list's menu has no " + menuEntry.toStdString() + " on");
+            break;
+        }
+    };
+    if (!asks) {
+        press();
+        return;
+    }
+    session.throughDialog<QMessageBox>(what, press, [&what](QMessageBox* box) {
+        for (QAbstractButton* answer : box->buttons()) {
+            const QMessageBox::ButtonRole role = box->buttonRole(answer);
+            if (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole) {
+                answer->click();
+                return;
+            }
+        }
+        RC_FAIL(what + ": the question \"" + box->text().toStdString() + "\" has no Yes");
+    });
+}
+
+void pressDeleteWithNothingSelected(Session& session, QAbstractItemView* view, QAbstractButton* button,
+                                    const QString& menuEntry, By by, const std::string& what)
+{
+    if (button && button->isEnabled())
+        RC_FAIL(what + ": Delete is on, though no row is selected");
+    switch (by) {
+    case By::Button:
+        if (button)
+            button->click();
+        break;
+    case By::Key:
+        session.pressKey(view, Qt::Key_Delete);
+        break;
+    case By::MenuEntry:
+        if (windowtest::chooseMenuEntry(view, menuEntry))
+            RC_FAIL(what + ": the list's menu has " + menuEntry.toStdString() + " on, though no row is selected");
+        break;
+    }
+}
+
+} // namespace detail
+
+std::string byText(By by, const char* key)
+{
+    switch (by) {
+    case By::Button:
+        return " (button)";
+    case By::Key:
+        return std::string(" (") + key + " key)";
+    case By::MenuEntry:
+        break;
+    }
+    return " (menu)";
 }
 
 namespace detail {

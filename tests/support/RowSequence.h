@@ -24,6 +24,11 @@
 // (its arguments drawn inside the generator with operator*): what it changes
 // in the model and what it does on the tab. See tst_wolsequences.cpp.
 //
+// What the lists share beyond that: a deleted record's marker (isDeleted)
+// and the rows a list shows (shownRows), a list's rows found in its view by
+// entry (viewRows, selectedRowsOf, ListView), and the Delete of one or
+// several rows (Deletable, DeleteRows, deleteAction).
+//
 // A failing case is shrunk to a shorter command sequence and a shorter
 // stored list (draw the rest of a stored configuration with
 // rc::gen::noShrink: shrinking goes to the list and the commands then);
@@ -41,14 +46,17 @@
 #include <rapidcheck.h>
 #include <rapidcheck/state.h>
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QDialog>
 #include <QString>
 #include <QElapsedTimer>
 #include <QList>
+#include <QModelIndex>
 #include <QPointer>
 #include <QSharedPointer>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -57,6 +65,7 @@
 #include <limits>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -272,6 +281,15 @@ struct Model {
 template <typename State>
 using Command = rc::state::Command<Model<State>, Session>;
 
+// A command's text, as a counterexample shows it.
+template <typename State>
+std::string commandText(const Command<State>& command)
+{
+    std::ostringstream text;
+    command.show(text);
+    return text.str();
+}
+
 // One generated command: its text (shown in a counterexample), when it may
 // run on a model (a shrunk sequence may leave fewer rows), what it changes
 // in the model and what it does on the tab. A shrunk sequence runs a
@@ -279,6 +297,9 @@ using Command = rc::state::Command<Model<State>, Session>;
 // decide from the model they are given (the row's value now, whether OK can
 // take what is typed), and hold only the drawn arguments (a row index, the
 // typed text).
+//
+// Or a command of a class of its own (a struct holding its drawn
+// arguments, as DeleteRows below), which the step then is.
 template <typename State>
 class Step final : public Command<State>
 {
@@ -287,23 +308,35 @@ public:
     std::function<bool(const Model<State>&)> valid;
     std::function<void(Model<State>&)> change;
     std::function<void(const Model<State>&, Session&)> act;
+    std::shared_ptr<const Command<State>> command;
 
     void checkPreconditions(const Model<State>& model) const override
     {
+        if (command)
+            command->checkPreconditions(model);
         if (valid)
             RC_PRE(valid(model));
     }
     void apply(Model<State>& model) const override
     {
+        if (command)
+            command->apply(model);
         if (change)
             change(model);
     }
     void run(const Model<State>& model, Session& session) const override
     {
+        if (command)
+            command->run(model, session);
         if (act)
             act(model, session);
     }
-    void show(std::ostream& os) const override { os << text; }
+    void show(std::ostream& os) const override
+    {
+        if (command)
+            command->show(os);
+        os << text;
+    }
 };
 
 // A row action of a list: when it can be generated for a model, and how one
@@ -316,6 +349,7 @@ struct Action {
     std::function<bool(const Model<State>&)> possible;
     std::function<Step<State>(const Model<State>&)> make;
 };
+
 
 template <typename State>
 struct RowList {
@@ -443,16 +477,16 @@ bool check(const std::string& description, Session& session, const RowList<State
 
             for (std::size_t i = 0; i < commands.size(); ++i) {
                 const auto& command = commands[i];
-                const auto* step = static_cast<const Step<State>*>(command.get());
+                const std::string text = commandText(*command);
                 if (detail::verbose())
-                    std::cerr << "  " << (i + 1) << ". " << step->text << std::endl;
+                    std::cerr << "  " << (i + 1) << ". " << text << std::endl;
                 const State before = list.plainWork ? model.now : State();
                 QElapsedTimer took;
                 took.start();
                 command->run(model, session);
                 const sidebyside::Millis elapsed(double(took.nsecsElapsed()) / 1e6);
                 command->apply(model);
-                const std::string after = "command " + std::to_string(i + 1) + " (" + step->text + ")";
+                const std::string after = "command " + std::to_string(i + 1) + " (" + text + ")";
                 if (list.plainWork)
                     detail::expectWithinBound(after, elapsed, list.plainWork(before, model.now),
                                               list.commandAllowance);
@@ -539,6 +573,244 @@ std::vector<std::size_t> someOf(const std::vector<std::size_t>& indexes, std::si
 
 // Texts of the command lines: "rows 3, 7".
 std::string rowsText(const std::vector<std::size_t>& rows);
+
+// ---------------------------------------------------------------------------
+// Records deleted, and the rows a list shows.
+
+// The marker the console sends for a record deleted since the load (one
+// changed is sent with 0; a server stores markers above 0).
+constexpr std::int64_t kDeletedMarker = -1;
+
+inline bool isDeleted(std::int64_t marker)
+{
+    return marker == kDeletedMarker;
+}
+
+template <typename Wire>
+void markDeleted(Wire& record)
+{
+    record.__set_lastUpdated(kDeletedMarker);
+}
+
+// The rows of the model's list that are not deleted: those its view shows.
+template <typename Wire>
+std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
+{
+    return indexesWhere<Wire>(rows, [](const Wire& r) { return !isDeleted(r.lastUpdated); });
+}
+
+// Whether each of `wanted` is a row of `rows` not deleted.
+template <typename Wire>
+bool allShown(const std::vector<Wire>& rows, const std::vector<std::size_t>& wanted)
+{
+    return std::all_of(wanted.begin(), wanted.end(),
+                       [&rows](std::size_t r) { return r < rows.size() && !isDeleted(rows[r].lastUpdated); });
+}
+
+// The rows of `view` (as shown) that show the entries of `rows`, rows of
+// `listed` (the console's entries in the model's order), found by the entry
+// each view row gives under `role`, in the order of `rows`.
+template <typename Ptr>
+std::vector<int> viewRows(const QAbstractItemView* view, int role, const QList<Ptr>& listed,
+                          const std::vector<std::size_t>& rows)
+{
+    QList<Ptr> wanted;
+    for (std::size_t row : rows) {
+        RC_ASSERT(row < std::size_t(listed.size()));
+        wanted.append(listed.at(int(row)));
+    }
+    return Session::rowsShowing(view, role, wanted);
+}
+
+namespace detail {
+std::vector<std::size_t> selectedRowsOf(const QAbstractItemView* view, const std::vector<const void*>& listed,
+                                        const std::function<const void*(const QModelIndex&)>& entryOf);
+} // namespace detail
+
+// The rows of `listed` whose entries (read with `role`) `view` shows
+// selected, ascending.
+template <typename Ptr>
+std::vector<std::size_t> selectedRowsOf(const QAbstractItemView* view, int role, const QList<Ptr>& listed)
+{
+    std::vector<const void*> entries;
+    entries.reserve(std::size_t(listed.size()));
+    for (const Ptr& entry : listed)
+        entries.push_back(entry.data());
+    return detail::selectedRowsOf(view, entries, [role](const QModelIndex& index) {
+        return static_cast<const void*>(index.data(role).template value<Ptr>().data());
+    });
+}
+
+// A list's view with the way to its rows by entry: which view rows show
+// rows of the model's list, and which rows of the model's list it shows
+// selected.
+struct ListView {
+    std::function<QAbstractItemView*()> view;
+    std::function<std::vector<int>(const std::vector<std::size_t>&)> rowsOf;
+    std::function<std::vector<std::size_t>()> selected;
+};
+
+// The view `view` gives, whose rows give their entries under `role`, of the
+// console's entries `listed` gives in the model's order.
+template <typename Ptr>
+ListView listView(std::function<QAbstractItemView*()> view, int role, std::function<QList<Ptr>()> listed)
+{
+    ListView v;
+    v.view = view;
+    v.rowsOf = [view, role, listed](const std::vector<std::size_t>& rows) {
+        return viewRows(view(), role, listed(), rows);
+    };
+    v.selected = [view, role, listed] { return selectedRowsOf(view(), role, listed()); };
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// Delete of one or several rows.
+
+// How a row action is given: its button, its key on the list (Delete), or
+// its entry of the list's menu.
+enum class By { Button, Key, MenuEntry };
+
+// " (button)", " (Delete key)", " (menu)".
+std::string byText(By by, const char* key = "Delete");
+
+// What a list's Delete acts on and how it is given.
+template <typename State, typename Wire>
+struct Deletable {
+    // Starts the command's text ("Allow-list").
+    std::string name;
+    // The list in the model.
+    std::vector<Wire> State::*rows = nullptr;
+    ListView shown;
+    // The list's Delete button, and its menu entry (the action's object
+    // name; empty: the menu has none).
+    std::function<QAbstractButton*()> button;
+    QString menuEntry;
+    // Whether Delete asks before it deletes (answered Yes).
+    bool asks = false;
+    // The rows of the model's list the list shows selected, and the model's
+    // selection after a Delete (none selected).
+    std::function<std::vector<std::size_t>(const State&)> selected;
+    std::function<void(State&)> unselect;
+};
+
+namespace detail {
+
+// Gives the Delete of `what` on `view` as `by`; `asks`: the question it
+// asks answered Yes.
+void pressDelete(Session& session, QAbstractItemView* view, QAbstractButton* button, const QString& menuEntry, By by,
+                 bool asks, const std::string& what);
+
+// Delete with no row selected: the button and the menu entry are off, and
+// the key does nothing (what the list sends is checked after the command).
+void pressDeleteWithNothingSelected(Session& session, QAbstractItemView* view, QAbstractButton* button,
+                                    const QString& menuEntry, By by, const std::string& what);
+
+// Before an action on the rows left selected: the view shows selected the
+// entries of `model` (in any order), else the case fails.
+void expectSelected(const std::string& what, std::vector<std::size_t> shown, std::vector<std::size_t> model);
+
+} // namespace detail
+
+// Delete of one or several rows: rows clicked first (the model rows
+// `clicked`, the first plainly and the others with Ctrl held), or the rows
+// the previous action left selected (`clicked` empty); then the button, the
+// key or the menu entry. The model marks exactly those rows deleted and
+// has none selected after it.
+template <typename State, typename Wire>
+class DeleteRows final : public Command<State>
+{
+public:
+    DeleteRows(std::shared_ptr<const Deletable<State, Wire>> list, std::vector<std::size_t> clicked, By by)
+        : m_list(std::move(list))
+        , m_clicked(std::move(clicked))
+        , m_by(by)
+    {
+    }
+
+    void checkPreconditions(const Model<State>& model) const override
+    {
+        RC_PRE(allShown(model.now.*(m_list->rows), rows(model.now)));
+    }
+
+    void apply(Model<State>& model) const override
+    {
+        std::vector<Wire>& list = model.now.*(m_list->rows);
+        for (std::size_t r : rows(model.now))
+            markDeleted(list[r]);
+        m_list->unselect(model.now);
+    }
+
+    void run(const Model<State>& model, Session& session) const override
+    {
+        const std::string what = commandText(*this);
+        QAbstractItemView* view = m_list->shown.view();
+        QAbstractButton* button = m_list->button ? m_list->button() : nullptr;
+        if (!m_clicked.empty()) {
+            session.clickRows(view, m_list->shown.rowsOf(m_clicked));
+        } else {
+            const std::vector<std::size_t> left = m_list->selected(model.now);
+            if (left.empty()) {
+                detail::pressDeleteWithNothingSelected(session, view, button, m_list->menuEntry, m_by, what);
+                return;
+            }
+            detail::expectSelected(what, m_list->shown.selected(), left);
+        }
+        detail::pressDelete(session, view, button, m_list->menuEntry, m_by, m_list->asks, what);
+    }
+
+    void show(std::ostream& os) const override
+    {
+        os << m_list->name << " Delete "
+           << (m_clicked.empty() ? std::string("of the rows left selected") : rowsText(m_clicked)) << byText(m_by);
+    }
+
+private:
+    std::vector<std::size_t> rows(const State& s) const { return m_clicked.empty() ? m_list->selected(s) : m_clicked; }
+
+    std::shared_ptr<const Deletable<State, Wire>> m_list;
+    std::vector<std::size_t> m_clicked;
+    By m_by;
+};
+
+// How a list's Delete is drawn: its weight among the list's actions; how
+// often it clicks its rows first (one, or three times in four up to
+// `most`) and how often it takes the rows left selected (when the model
+// has any; without clicked rows, also with none selected); and the ways it
+// is given, any of them.
+struct DeleteDraw {
+    int weight = 2;
+    int clicked = 1;
+    int leftSelected = 0;
+    std::size_t most = 8;
+    std::vector<By> ways{By::Button};
+};
+
+template <typename State, typename Wire>
+Action<State> deleteAction(std::shared_ptr<const Deletable<State, Wire>> list, const DeleteDraw& draw)
+{
+    Action<State> action;
+    action.name = list->name + " Delete";
+    action.weight = draw.weight;
+    if (draw.clicked > 0) {
+        action.possible = [list](const Model<State>& m) { return !shownRows(m.now.*(list->rows)).empty(); };
+    }
+    action.make = [list, draw](const Model<State>& m) {
+        const bool anySelected = !list->selected(m.now).empty();
+        const bool asLeft = draw.clicked == 0
+            || (anySelected && draw.leftSelected > 0
+                && *rc::gen::weightedElement<bool>(
+                    {{std::size_t(draw.leftSelected), true}, {std::size_t(draw.clicked), false}}));
+        std::vector<std::size_t> clicked;
+        if (!asLeft)
+            clicked = someOf(shownRows(m.now.*(list->rows)),
+                             *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, draw.most}}));
+        Step<State> step;
+        step.command = std::make_shared<const DeleteRows<State, Wire>>(list, clicked, *rc::gen::elementOf(draw.ways));
+        return step;
+    };
+    return action;
+}
 
 
 // ---------------------------------------------------------------------------

@@ -107,18 +107,9 @@ inline veltrano::thrift::security::ServerConfig savedSecurity(quorvane::testsupp
         .config.serverconfig;
 }
 
-template <typename Wire>
-std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
-{
-    return quorvane::testsupport::rowseq::indexesWhere<Wire>(rows, [](const Wire& r) { return r.lastUpdated >= 0; });
-}
-
-template <typename Wire>
-bool allShown(const std::vector<Wire>& rows, const std::vector<std::size_t>& wanted)
-{
-    return std::all_of(wanted.begin(), wanted.end(),
-                       [&rows](std::size_t r) { return r < rows.size() && rows[r].lastUpdated >= 0; });
-}
+using quorvane::testsupport::rowseq::allShown;
+using quorvane::testsupport::rowseq::selectedRowsOf;
+using quorvane::testsupport::rowseq::shownRows;
 
 // The entries of a list a view shows selected, as rows of the model's list
 // (the entries in the order Save sends them), and the one that is current.
@@ -195,48 +186,9 @@ inline std::string clickText(const std::vector<std::size_t>& order)
         + " clicked before it)";
 }
 
-// Delete of the rows left selected in `view`, with its button `remove` or
-// the Delete key (`key`); with none selected (`anySelected` false) the
-// button must be off, and the key is pressed to do nothing.
-inline void deleteSelection(quorvane::testsupport::rowseq::Session& s, QAbstractItemView* view, QPushButton* remove,
-                            bool anySelected, bool key)
-{
-    if (!anySelected) {
-        if (remove->isEnabled())
-            RC_FAIL(view->objectName().toStdString() + ": Delete is on, though no row is selected");
-        s.pressKey(view, Qt::Key_Delete);
-        return;
-    }
-    if (key)
-        s.pressKey(view, Qt::Key_Delete);
-    else
-        remove->click();
-}
-
 inline std::string selectionText(const std::vector<std::size_t>& rows)
 {
     return rows.empty() ? std::string("none") : quorvane::testsupport::rowseq::rowsText(rows);
-}
-
-// The rows of the model's list whose entries (read with `role`) `view`
-// shows selected, ascending; `sent` is the list in the model's order.
-template <typename Ptr>
-std::vector<std::size_t> selectedRowsOf(const QAbstractItemView* view, int role, const QList<Ptr>& sent)
-{
-    QHash<const void*, std::size_t> rowOf;
-    rowOf.reserve(sent.size());
-    for (int i = 0; i < sent.size(); ++i)
-        rowOf.insert(sent.at(i).data(), std::size_t(i));
-    std::vector<std::size_t> rows;
-    for (int row : quorvane::testsupport::rowseq::Session::selectedViewRows(view)) {
-        const Ptr entry = view->model()->index(row, 0).data(role).template value<Ptr>();
-        const auto it = rowOf.constFind(entry.data());
-        if (it == rowOf.constEnd())
-            RC_FAIL("a selected row of " + view->objectName().toStdString() + " shows no entry of its list");
-        rows.push_back(*it);
-    }
-    std::sort(rows.begin(), rows.end());
-    return rows;
 }
 
 // Fails the case when `view` shows other entries selected than `model`.

@@ -93,14 +93,10 @@ inline std::string placeText(int row)
 
 inline bool deleted(std::int64_t marker)
 {
-    return marker < 0;
+    return isDeleted(marker);
 }
 
-template <typename Wire>
-std::vector<std::size_t> shownRows(const std::vector<Wire>& rows)
-{
-    return indexesWhere<Wire>(rows, [](const Wire& r) { return !deleted(r.lastUpdated); });
-}
+using quorvane::testsupport::rowseq::shownRows;
 
 // The entries not deleted (model rows) in the order the list shows them:
 // by the host as its cell shows it, ignoring letter case; entries of equal
@@ -322,13 +318,7 @@ public:
     // The rows of the entry view that show the entries of the model's rows.
     std::vector<int> viewRows(const std::vector<std::size_t>& modelRows)
     {
-        const QList<QWOLEntryPtr> entries = ctx()->wolEntries();
-        QList<QWOLEntryPtr> wanted;
-        for (std::size_t row : modelRows) {
-            RC_ASSERT(row < std::size_t(entries.size()));
-            wanted.append(entries.at(int(row)));
-        }
-        return Session::rowsShowing(entryView(), QWOLEntryDataModel::EntryRole, wanted);
+        return rowseq::viewRows(entryView(), QWOLEntryDataModel::EntryRole, ctx()->wolEntries(), modelRows);
     }
 
     // The entry list selects the model's rows, the current one among them,
@@ -563,29 +553,23 @@ private:
     // selected; by the button or the Delete key.
     Action<WolState> deleteEntries()
     {
-        return {"Delete", 3, [](const WolModel& m) { return !shownRows(m.now.entries).empty(); },
-                [this](const WolModel& m) {
-                    const Target target =
-                        drawTarget(m.now, *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, m_mostDeleted}}));
-                    const bool key = *rc::gen::arbitrary<bool>();
-                    Step<WolState> step;
-                    step.text = "Delete " + target.text() + (key ? " (Delete key)" : " (button)");
-                    step.valid = [target](const WolModel& m) { return target.valid(m.now); };
-                    step.change = [target](WolModel& m) {
-                        for (std::size_t r : target.all(m.now))
-                            m.now.entries[r].__set_lastUpdated(-1);
-                        m.now.selected.clear();
-                        m.now.current = -1;
-                    };
-                    step.act = [this, target, key, what = step.text](const WolModel& m, Session& s) {
-                        takeTarget(s, m.now, target, what);
-                        if (key)
-                            s.pressKey(entryView(), Qt::Key_Delete);
-                        else
-                            m_session.widget<QPushButton>("serverWOLEntriesFrameDeleteButton")->click();
-                    };
-                    return step;
-                }};
+        auto entries = std::make_shared<Deletable<WolState, Entry>>();
+        entries->name = "Wake-on-LAN";
+        entries->rows = &WolState::entries;
+        entries->shown = listView<QWOLEntryPtr>([this] { return entryView(); }, QWOLEntryDataModel::EntryRole,
+                                                [] { return ctx()->wolEntries(); });
+        entries->button = [this] { return m_session.widget<QPushButton>("serverWOLEntriesFrameDeleteButton"); };
+        entries->selected = [](const WolState& s) { return Target{true, {}}.all(s); };
+        entries->unselect = [](WolState& s) {
+            s.selected.clear();
+            s.current = -1;
+        };
+        DeleteDraw draw;
+        draw.weight = 3;
+        draw.leftSelected = 1;
+        draw.most = m_mostDeleted;
+        draw.ways = {By::Button, By::Key};
+        return deleteAction<WolState, Entry>(entries, draw);
     }
 
     // Edit or Delete with no row selected (after a Delete, or before any

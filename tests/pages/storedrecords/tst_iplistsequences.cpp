@@ -246,17 +246,6 @@ private:
     }
     static std::string listName(bool allow) { return allow ? "Allow-list" : "Deny-list"; }
 
-    // The rows of a view that show the model's rows of its list.
-    static std::vector<int> viewRows(QTableView* view, const QList<QIPorRangeEntryPtr>& sent,
-                                     const std::vector<std::size_t>& rows)
-    {
-        QList<QIPorRangeEntryPtr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(sent.size()));
-            wanted.append(sent.at(int(row)));
-        }
-        return Session::rowsShowing(view, QIPorRangeEntryDenyModel::EntryRole, wanted);
-    }
     static QList<QIPorRangeEntryPtr> allowSent()
     {
         return inSendingOrder(&QServerConfig::allowList, &security::ServerConfig::allowList);
@@ -269,7 +258,7 @@ private:
 
     void click(bool allow, const std::vector<std::size_t>& order)
     {
-        m_session.clickRows(view(allow), viewRows(view(allow), sent(allow), order));
+        m_session.clickRows(view(allow), viewRows(view(allow), QIPorRangeEntryDenyModel::EntryRole, sent(allow), order));
     }
 
     IpListsState generateAndLoad()
@@ -464,29 +453,26 @@ private:
                 }};
     }
 
-    // Delete of one or several rows of the allow list (`allow`) or the deny
-    // list.
+    // What Delete acts on in the allow list (`allow`) or the deny list.
+    std::shared_ptr<const Deletable<IpListsState, Entry>> deletable(bool allow)
+    {
+        auto list = std::make_shared<Deletable<IpListsState, Entry>>();
+        list->name = listName(allow);
+        list->rows = allow ? &IpListsState::allow : &IpListsState::deny;
+        list->shown = listView<QIPorRangeEntryPtr>([this, allow] { return view(allow); },
+                                                   QIPorRangeEntryDenyModel::EntryRole, [allow] { return sent(allow); });
+        list->button = [this, allow] { return button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove"); };
+        list->selected = [allow](const IpListsState& s) { return selectionOf(s, allow).rows; };
+        list->unselect = [allow](IpListsState& s) { selectionOf(s, allow).clear(); };
+        return list;
+    }
+
+    // Delete of one or several rows clicked, with the button.
     Action<IpListsState> deleteRows(bool allow)
     {
-        return {listName(allow) + " Delete", 2,
-                [allow](const IpModel& m) { return !shownRows(listOf(m.now, allow)).empty(); },
-                [this, allow](const IpModel& m) {
-                    const std::vector<std::size_t> rows = someOf(shownRows(listOf(m.now, allow)),
-                                                                 *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    Step<IpListsState> step;
-                    step.text = listName(allow) + " Delete " + rowsText(rows);
-                    step.valid = [allow, rows](const IpModel& m) { return allShown(listOf(m.now, allow), rows); };
-                    step.change = [allow, rows](IpModel& m) {
-                        for (std::size_t r : rows)
-                            listOf(m.now, allow)[r].__set_lastUpdated(-1);
-                        selectionOf(m.now, allow).clear();
-                    };
-                    step.act = [this, allow, rows](const IpModel&, Session&) {
-                        click(allow, rows);
-                        button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove")->click();
-                    };
-                    return step;
-                }};
+        DeleteDraw draw;
+        draw.weight = 2;
+        return deleteAction(deletable(allow), draw);
     }
 
     // Rows clicked and left selected for a later action.
@@ -512,24 +498,12 @@ private:
     // does nothing.
     Action<IpListsState> deleteSelected(bool allow)
     {
-        return {listName(allow) + " Delete of the selection", 2, nullptr, [this, allow](const IpModel&) {
-                    const bool key = *rc::gen::arbitrary<bool>();
-                    Step<IpListsState> step;
-                    step.text = listName(allow) + " Delete of the rows left selected" + (key ? " (Delete key)" : " (button)");
-                    step.valid = [allow](const IpModel& m) {
-                        return allShown(listOf(m.now, allow), selectionOf(m.now, allow).rows);
-                    };
-                    step.change = [allow](IpModel& m) {
-                        for (std::size_t r : selectionOf(m.now, allow).rows)
-                            listOf(m.now, allow)[r].__set_lastUpdated(-1);
-                        selectionOf(m.now, allow).clear();
-                    };
-                    step.act = [this, allow, key](const IpModel& m, Session& s) {
-                        deleteSelection(s, view(allow), button(allow ? "bastorinAllowListRemove" : "bastorinDenyListRemove"),
-                                        !selectionOf(m.now, allow).rows.empty(), key);
-                    };
-                    return step;
-                }};
+        DeleteDraw draw;
+        draw.weight = 2;
+        draw.clicked = 0;
+        draw.leftSelected = 1;
+        draw.ways = {By::Button, By::Key};
+        return deleteAction(deletable(allow), draw);
     }
 
 private slots:

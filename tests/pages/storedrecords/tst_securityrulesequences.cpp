@@ -323,13 +323,7 @@ private:
 
     std::vector<int> ruleRows(const std::vector<std::size_t>& rows)
     {
-        const QList<QLogonHoursPtr> sent = rulesSent();
-        QList<QLogonHoursPtr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(sent.size()));
-            wanted.append(sent.at(int(row)));
-        }
-        return Session::rowsShowing(rulesView(), QLogonHoursModel::RuleRole, wanted);
+        return viewRows(rulesView(), QLogonHoursModel::RuleRole, rulesSent(), rows);
     }
 
     RulesState generateAndLoad()
@@ -518,26 +512,26 @@ private:
                 }};
     }
 
+    // What Delete acts on in the logon-hour rules.
+    std::shared_ptr<const Deletable<RulesState, Rule>> deletableRules()
+    {
+        auto list = std::make_shared<Deletable<RulesState, Rule>>();
+        list->name = "Logon hours";
+        list->rows = &RulesState::rules;
+        list->shown = listView<QLogonHoursPtr>([this] { return rulesView(); }, QLogonHoursModel::RuleRole,
+                                               [] { return rulesSent(); });
+        list->button = [this] { return button("bastorinLogonHoursRemovePushButton"); };
+        list->selected = [](const RulesState& s) { return s.ruleSelection.rows; };
+        list->unselect = [](RulesState& s) { s.ruleSelection.clear(); };
+        return list;
+    }
+
+    // Delete of one or several rules clicked, with the button.
     Action<RulesState> deleteRules()
     {
-        return {"Logon hours Delete", 2, [](const RulesModel& m) { return !shownRows(m.now.rules).empty(); },
-                [this](const RulesModel& m) {
-                    const std::vector<std::size_t> rows =
-                        someOf(shownRows(m.now.rules), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    Step<RulesState> step;
-                    step.text = "Logon hours Delete " + rowsText(rows);
-                    step.valid = [rows](const RulesModel& m) { return allShown(m.now.rules, rows); };
-                    step.change = [rows](RulesModel& m) {
-                        for (std::size_t r : rows)
-                            m.now.rules[r].__set_lastUpdated(-1);
-                        m.now.ruleSelection.clear();
-                    };
-                    step.act = [this, rows](const RulesModel&, Session&) {
-                        m_session.clickRows(rulesView(), ruleRows(rows));
-                        button("bastorinLogonHoursRemovePushButton")->click();
-                    };
-                    return step;
-                }};
+        DeleteDraw draw;
+        draw.weight = 2;
+        return deleteAction(deletableRules(), draw);
     }
 
     // Rows clicked and left selected for a later action.
@@ -561,22 +555,12 @@ private:
     // key does nothing.
     Action<RulesState> deleteSelectedRules()
     {
-        return {"Logon hours Delete of the selection", 2, nullptr, [this](const RulesModel&) {
-                    const bool key = *rc::gen::arbitrary<bool>();
-                    Step<RulesState> step;
-                    step.text = std::string("Logon hours Delete of the rows left selected") + (key ? " (Delete key)" : " (button)");
-                    step.valid = [](const RulesModel& m) { return allShown(m.now.rules, m.now.ruleSelection.rows); };
-                    step.change = [](RulesModel& m) {
-                        for (std::size_t r : m.now.ruleSelection.rows)
-                            m.now.rules[r].__set_lastUpdated(-1);
-                        m.now.ruleSelection.clear();
-                    };
-                    step.act = [this, key](const RulesModel& m, Session& s) {
-                        deleteSelection(s, rulesView(), button("bastorinLogonHoursRemovePushButton"),
-                                        !m.now.ruleSelection.rows.empty(), key);
-                    };
-                    return step;
-                }};
+        DeleteDraw draw;
+        draw.weight = 2;
+        draw.clicked = 0;
+        draw.leftSelected = 1;
+        draw.ways = {By::Button, By::Key};
+        return deleteAction(deletableRules(), draw);
     }
 
     // -----------------------------------------------------------------------

@@ -35,7 +35,6 @@
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
-#include <QHash>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -347,15 +346,9 @@ private:
     WebClientCustomIntegrationTab* tab() { return m_window.page<WebClientCustomIntegrationTab>(); }
     QTableView* view() { return m_session.widget<QTableView>("webclientCustomIntegrationList"); }
 
-    std::vector<int> viewRows(const std::vector<std::size_t>& rows)
+    std::vector<int> tokenRows(const std::vector<std::size_t>& rows)
     {
-        const QList<QCustomIntegrationTokenPtr> tokens = ctx()->rdwcCustomIntegrationTokens();
-        QList<QCustomIntegrationTokenPtr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(tokens.size()));
-            wanted.append(tokens.at(int(row)));
-        }
-        return Session::rowsShowing(view(), QCustomIntegrationTokenModel::TokenRole, wanted);
+        return viewRows(view(), QCustomIntegrationTokenModel::TokenRole, ctx()->rdwcCustomIntegrationTokens(), rows);
     }
 
     TokensState generateAndLoad()
@@ -389,28 +382,6 @@ private:
 
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
 
-    // The rows of the model the list shows selected, ascending.
-    std::vector<std::size_t> selectedModelRows()
-    {
-        const QList<QCustomIntegrationTokenPtr> tokens = ctx()->rdwcCustomIntegrationTokens();
-        QHash<const void*, std::size_t> rowOf;
-        rowOf.reserve(tokens.size());
-        for (int i = 0; i < tokens.size(); ++i)
-            rowOf.insert(tokens.at(i).data(), std::size_t(i));
-        std::vector<std::size_t> rows;
-        QTableView* v = view();
-        for (int row : Session::selectedViewRows(v)) {
-            const auto token = v->model()->index(row, 0).data(QCustomIntegrationTokenModel::TokenRole)
-                                   .value<QCustomIntegrationTokenPtr>();
-            const auto it = rowOf.constFind(token.data());
-            if (it == rowOf.constEnd())
-                RC_FAIL("a selected row of the token list shows no token of the list");
-            rows.push_back(*it);
-        }
-        std::sort(rows.begin(), rows.end());
-        return rows;
-    }
-
     // How Edit and Delete are given: 0 the button, 1 the key (Return,
     // Delete) on the list; Edit also 2, a double click on its row.
     static std::string pressText(int how, bool edit)
@@ -429,14 +400,6 @@ private:
             QTest::mouseDClick(view()->viewport(), Qt::LeftButton, Qt::NoModifier,
                                view()->visualRect(current).center());
         }
-    }
-
-    void pressDelete(Session& s, int how)
-    {
-        if (how == 0)
-            button("webclientCustomIntegrationRemove")->click();
-        else
-            s.pressKey(view(), Qt::Key_Delete);
     }
 
     // The model's change of an Edit of `row`.
@@ -505,34 +468,35 @@ private:
                     };
                     step.act = [this, row, c, how, what](const TokensModel& m, Session& s) {
                         const Token before = m.now.tokens[row];
-                        s.clickRows(view(), viewRows({row}));
+                        s.clickRows(view(), tokenRows({row}));
                         throughEditor(s, what, [this, &s, how] { pressEdit(s, how); }, before, c);
                     };
                     return step;
                 }};
     }
 
+    // What Delete acts on in the token list.
+    std::shared_ptr<const Deletable<TokensState, Token>> deletableTokens()
+    {
+        auto list = std::make_shared<Deletable<TokensState, Token>>();
+        list->name = "Token";
+        list->rows = &TokensState::tokens;
+        list->shown = listView<QCustomIntegrationTokenPtr>([this] { return view(); },
+                                                           QCustomIntegrationTokenModel::TokenRole,
+                                                           [] { return ctx()->rdwcCustomIntegrationTokens(); });
+        list->button = [this] { return button("webclientCustomIntegrationRemove"); };
+        list->selected = [](const TokensState& s) { return s.selected; };
+        list->unselect = [](TokensState& s) { s.selected.clear(); };
+        return list;
+    }
+
+    // Delete of one or several tokens clicked, with the button or the key.
     Action<TokensState> deleteTokens()
     {
-        return {"Token Delete", 2, [](const TokensModel& m) { return !shownRows(m.now.tokens).empty(); },
-                [this](const TokensModel& m) {
-                    const std::vector<std::size_t> rows =
-                        someOf(shownRows(m.now.tokens), *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    const int how = *rc::gen::inRange(0, 2);
-                    Step<TokensState> step;
-                    step.text = "Token Delete " + rowsText(rows) + pressText(how, false);
-                    step.valid = [rows](const TokensModel& m) { return allShown(m.now.tokens, rows); };
-                    step.change = [rows](TokensModel& m) {
-                        for (std::size_t r : rows)
-                            m.now.tokens[r].__set_lastUpdated(-1);
-                        m.now.selected.clear();
-                    };
-                    step.act = [this, rows, how](const TokensModel&, Session& s) {
-                        s.clickRows(view(), viewRows(rows));
-                        pressDelete(s, how);
-                    };
-                    return step;
-                }};
+        DeleteDraw draw;
+        draw.weight = 2;
+        draw.ways = {By::Button, By::Key};
+        return deleteAction(deletableTokens(), draw);
     }
 
     // Edit, Delete and Copy of the rows the previous action left selected:
@@ -561,29 +525,15 @@ private:
                 }};
     }
 
+    // With none selected the button is off and the key does nothing.
     Action<TokensState> deleteSelected()
     {
-        return {"Token Delete of the selection", 2, nullptr, [this](const TokensModel&) {
-                    const int how = *rc::gen::inRange(0, 2);
-                    Step<TokensState> step;
-                    step.text = "Token Delete of the rows left selected" + pressText(how, false);
-                    step.change = [](TokensModel& m) {
-                        for (std::size_t r : m.now.selected)
-                            m.now.tokens[r].__set_lastUpdated(-1);
-                        m.now.selected.clear();
-                    };
-                    step.act = [this, how](const TokensModel& m, Session& s) {
-                        if (m.now.selected.empty()) {
-                            // Nothing selected: the button is off, the key does nothing.
-                            if (button("webclientCustomIntegrationRemove")->isEnabled())
-                                RC_FAIL("Delete is on, though no row is selected");
-                            s.pressKey(view(), Qt::Key_Delete);
-                            return;
-                        }
-                        pressDelete(s, how);
-                    };
-                    return step;
-                }};
+        DeleteDraw draw;
+        draw.weight = 2;
+        draw.clicked = 0;
+        draw.leftSelected = 1;
+        draw.ways = {By::Button, By::Key};
+        return deleteAction(deletableTokens(), draw);
     }
 
     Action<TokensState> copySelected()
@@ -627,13 +577,11 @@ private slots:
             expectRows(what, m.now.tokens,
                        withGeneratedTexts(QCustomIntegrationToken::toThriftList(ctx()->rdwcCustomIntegrationTokens()),
                                           m.now.tokens, what));
-            const std::vector<std::size_t> shown = selectedModelRows();
-            if (shown != m.now.selected) {
-                const auto text = [](const std::vector<std::size_t>& rows) {
-                    return rows.empty() ? std::string("none") : rowsText(rows);
-                };
-                RC_FAIL(what + ": the list shows " + text(shown) + " selected, the model " + text(m.now.selected));
-            }
+            const std::vector<std::size_t> shown = selectedRowsOf(view(), QCustomIntegrationTokenModel::TokenRole,
+                                                                  ctx()->rdwcCustomIntegrationTokens());
+            if (shown != m.now.selected)
+                RC_FAIL(what + ": the list shows " + selectionText(shown) + " selected, the model "
+                        + selectionText(m.now.selected));
         };
         m_list.saved = [this](Session& s, const TokensModel& m) {
             const auto calls = s.save("wca:saveAllData");

@@ -115,7 +115,7 @@ int nextOrder(const std::vector<Client>& clients)
 {
     int largest = 0;
     for (const Client& c : clients) {
-        if (c.lastUpdated >= 0 && c.policyOrder > largest)
+        if (!isDeleted(c.lastUpdated) && c.policyOrder > largest)
             largest = c.policyOrder;
     }
     // The wire holds no larger order: a new policy shares the largest.
@@ -125,7 +125,7 @@ int nextOrder(const std::vector<Client>& clients)
 std::ptrdiff_t byOrder(const std::vector<Client>& clients, int order)
 {
     for (std::size_t i = 0; i < clients.size(); ++i) {
-        if (clients[i].lastUpdated >= 0 && clients[i].policyOrder == order)
+        if (!isDeleted(clients[i].lastUpdated) && clients[i].policyOrder == order)
             return std::ptrdiff_t(i);
     }
     return -1;
@@ -397,13 +397,12 @@ private:
         return button;
     }
 
-    // The rows of a view that show the policies of the model's rows (the
-    // cache keeps the model's order).
+    // Selects the row of a view that shows the policy of the model's row
+    // `row` (`listed`, the cache, keeps the model's order).
     template <typename Ptr>
-    std::vector<int> viewRows(const char* viewName, const QList<Ptr>& cached, int role, std::size_t row)
+    void selectRow(const char* viewName, const QList<Ptr>& listed, int role, std::size_t row)
     {
-        RC_ASSERT(row < std::size_t(cached.size()));
-        return Session::rowsShowing(view(viewName), role, QList<Ptr>{cached.at(int(row))});
+        Session::selectRows(view(viewName), rowseq::viewRows(view(viewName), role, listed, {row}));
     }
 
     // The table sorted by any column, either way, as the administrator may
@@ -511,7 +510,7 @@ private:
                         const std::string storedName = (m.now.*rows)[row].policyName;
                         sortAnyWay(viewName, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(viewName), viewRows(viewName, cached(), role, row));
+                            selectRow(viewName, cached(), role, row);
                         const std::string what = "Edit " + kindName;
                         s.throughDialog<Dialog>(
                             what,
@@ -548,7 +547,7 @@ private:
     // move up one, up to the first missing order.
     static void deleteClientIn(std::vector<Client>& clients, std::size_t row)
     {
-        clients[row].__set_lastUpdated(-1);
+        markDeleted(clients[row]);
         int order = clients[row].policyOrder;
         for (std::ptrdiff_t next = byOrder(clients, order + 1); next >= 0; next = byOrder(clients, order + 1)) {
             clients[std::size_t(next)].__set_policyOrder(static_cast<std::int16_t>(order));
@@ -578,8 +577,7 @@ private:
                     step.act = [=](const PolicyModel&, Session&) {
                         sortAnyWay(m_page.clientView, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(m_page.clientView), viewRows(m_page.clientView, m_page.clients(),
-                                                                                QClientPolicyModel::PolicyRole, row));
+                            selectRow(m_page.clientView, m_page.clients(), QClientPolicyModel::PolicyRole, row);
                         pressRowAction(view(m_page.clientView), how, Qt::Key_Delete,
                                        QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ClientPolicyDeleteAction"),
                                        "Delete client policy");
@@ -621,8 +619,7 @@ private:
                     step.act = [=](const PolicyModel& m, Session&) {
                         sortAnyWay(m_page.clientView, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(m_page.clientView), viewRows(m_page.clientView, m_page.clients(),
-                                                                                QClientPolicyModel::PolicyRole, row));
+                            selectRow(m_page.clientView, m_page.clients(), QClientPolicyModel::PolicyRole, row);
                         // From the list's menu, whose entry is on while there is a policy to swap with.
                         const std::ptrdiff_t other = byOrder(m.now.clients, m.now.clients[row].policyOrder + direction);
                         const QString entry = QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ClientPolicy")
@@ -697,14 +694,13 @@ private:
                         return targetValid(m.now.servers, m.now.serverSelected, target);
                     };
                     step.change = [row](PolicyModel& m) {
-                        m.now.servers[row].__set_lastUpdated(-1);
+                        markDeleted(m.now.servers[row]);
                         m.now.serverSelected = -1;
                     };
                     step.act = [=](const PolicyModel&, Session&) {
                         sortAnyWay(m_page.serverView, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(m_page.serverView), viewRows(m_page.serverView, m_page.servers(),
-                                                                                QServerPolicyModel::PolicyRole, row));
+                            selectRow(m_page.serverView, m_page.servers(), QServerPolicyModel::PolicyRole, row);
                         pressRowAction(view(m_page.serverView), how, Qt::Key_Delete,
                                        QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ServerPolicyDeleteAction"),
                                        "Delete server policy");

@@ -55,6 +55,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,7 +69,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 #include <type_traits>
 
 using namespace quorvane::testsupport;
@@ -110,8 +110,8 @@ const std::string kGatewayPrefix = "RDWEBACCESS-TEMP-ID-GS";
 
 // Which entries of a list are selected, as the previous action left them:
 // their places in the model's list (entries, not keys: rows may share an
-// id or a text). Unknown after a load, which keeps whatever rows the view
-// held before.
+// id or a text). Unknown where the model cannot tell (a case starts with
+// none selected: its load clears what the previous case left).
 struct Selection {
     bool known = false;
     std::vector<std::size_t> rows;
@@ -214,15 +214,15 @@ std::string nextTemporaryId(const std::vector<Wire>& servers, const std::string&
 bool terminalUsed(const FeedState& s, const std::string& id)
 {
     return std::any_of(s.resources.begin(), s.resources.end(),
-                       [&id](const Resource& r) { return r.lastUpdated >= 0 && r.serverID == id; });
+                       [&id](const Resource& r) { return !isDeleted(r.lastUpdated) && r.serverID == id; });
 }
 
 bool gatewayUsed(const FeedState& s, const std::string& id)
 {
     return std::any_of(s.resources.begin(), s.resources.end(),
-                       [&id](const Resource& r) { return r.lastUpdated >= 0 && r.gatewayID == id; })
+                       [&id](const Resource& r) { return !isDeleted(r.lastUpdated) && r.gatewayID == id; })
         || std::any_of(s.agents.begin(), s.agents.end(),
-                       [&id](const Agent& a) { return a.lastUpdated >= 0 && a.gatewayID == id; });
+                       [&id](const Agent& a) { return !isDeleted(a.lastUpdated) && a.gatewayID == id; });
 }
 
 rc::Gen<std::string> typedName()
@@ -351,7 +351,7 @@ struct SettingList {
 // number or a text one with a name.
 bool settingEditable(const StdSetting& s)
 {
-    if (s.lastUpdated < 0 || (s.type != 0 && s.type != 1))
+    if (isDeleted(s.lastUpdated) || (s.type != 0 && s.type != 1))
         return false;
     const QString name = veltrano::data::fromWireText(s.name);
     const QString value = veltrano::data::fromWireText(s.stringdata);
@@ -417,7 +417,7 @@ void applySettingStep(SettingList& l, const SettingStep& step)
         break;
     }
     case 2:
-        list[settingRow(l, step)].__set_lastUpdated(-1);
+        markDeleted(list[settingRow(l, step)]);
         l.selected = -1;
         break;
     default:
@@ -449,7 +449,7 @@ bool settingStepPossible(const SettingList& l, const SettingStep& step)
             || (!shown.isEmpty() && !veltrano::gui::rdwebaccess::holdsControlCharacters(shown));
     }
     if (step.kind == 2)
-        return row < l.list.size() && l.list[row].lastUpdated >= 0;
+        return row < l.list.size() && !isDeleted(l.list[row].lastUpdated);
     return true;
 }
 
@@ -767,6 +767,8 @@ public:
                         rows.push_back(now[place]);
                 }
                 reloaded.resourcesSelected = selectionOf(rows);
+            } else {
+                reloaded.resourcesSelected = Selection{};
             }
             if (before.allowSelected.known) {
                 std::vector<std::size_t> rows;
@@ -775,7 +777,11 @@ public:
                         rows.push_back(r);
                 }
                 reloaded.allowSelected = selectionOf(rows);
+            } else {
+                reloaded.allowSelected = Selection{};
             }
+            // Where no agent was selected, none is.
+            reloaded.agentsSelected = before.agentsSelected == kNoneSelected ? kNoneSelected : Selection{};
         };
         list.check = [](Session& s, const FeedModel& m, const std::string& after) {
             expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
@@ -791,11 +797,11 @@ public:
             expectRecord(after + ": web feed settings", m.now.config,
                          veltrano::data::rdwebaccess::QServerConfig::toThrift(ctx()->rdwaServerConfig()));
             expectSelected(after + ": resources selected", m.now.resourcesSelected,
-                           selectedEntries(s.widget<QTableView>("resourceView"), ctx()->rdwaResources(),
-                                           QResourceDataModel::ResourceRole));
+                           selectedRowsOf(s.widget<QTableView>("resourceView"), QResourceDataModel::ResourceRole,
+                                          ctx()->rdwaResources()));
             expectSelected(after + ": agents selected", m.now.agentsSelected,
-                           selectedEntries(s.widget<QTableView>("WorkStationAddonView"), ctx()->rdwaWorkstationAgents(),
-                                           QVLWSAgentDataModel::AgentRole));
+                           selectedRowsOf(s.widget<QTableView>("WorkStationAddonView"), QVLWSAgentDataModel::AgentRole,
+                                          ctx()->rdwaWorkstationAgents()));
             const auto allowRows = Session::selectedViewRows(s.widget<QListView>("webAccessAllowListView"));
             expectSelected(after + ": allow list selected", m.now.allowSelected,
                            std::vector<std::size_t>(allowRows.begin(), allowRows.end()));
@@ -913,6 +919,9 @@ public:
         // dialog), and passes.
         standin.setAgentTestBehaviour(0, 0, std::string());
         m_session.load();
+        // The rows the previous case left selected are not this case's.
+        for (const char* name : {"resourceView", "WorkStationAddonView", "webAccessAllowListView"})
+            m_session.widget<QAbstractItemView>(name)->selectionModel()->clear();
         FeedState s{normalisedList(resources),
                     {},
                     normalisedList(terminals),
@@ -921,9 +930,9 @@ public:
                     QAllowListData::toThrift(ctx()->rdwaAllowList()),
                     normalisedList(m_stored.stdValues),
                     m_stored.config,
-                    {},
-                    {},
-                    {}};
+                    kNoneSelected,
+                    kNoneSelected,
+                    kNoneSelected};
         // What the console holds of the stored list is what it sends back.
         expectRecord("the load: allow list", m_stored.allowList, s.allowList);
         for (const Resource& r : resources)
@@ -946,16 +955,31 @@ private:
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
     ResourcesTab* resourcesTab() { return m_session.window().page<ResourcesTab>(); }
 
-    template <typename Ptr>
-    std::vector<int> viewRows(const char* viewName, const QList<Ptr>& cached, int role,
-                              const std::vector<std::size_t>& rows)
+    // Delete of a table's rows: those clicked (one, or three times in four
+    // up to `most`), or, twice as often where there are any, those left
+    // selected; with the table's button. None are selected after it.
+    template <typename Wire, typename Ptr>
+    Action<FeedState> deleteTableRows(const std::string& name, std::vector<Wire> FeedState::*rows,
+                                      Selection FeedState::*selected, const char* viewName, int role,
+                                      QList<Ptr> (*listed)(), const char* deleteButton, int weight, std::size_t most)
     {
-        QList<Ptr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(cached.size()));
-            wanted.append(cached.at(int(row)));
-        }
-        return Session::rowsShowing(view(viewName), role, wanted);
+        auto table = std::make_shared<Deletable<FeedState, Wire>>();
+        table->name = name;
+        table->rows = rows;
+        table->shown = listView<Ptr>([this, viewName] { return view(viewName); }, role, listed);
+        table->button = [this, deleteButton] { return button(deleteButton); };
+        // A selection the model cannot tell (after a reload that selects by
+        // id) gives a row no list has: a Delete of the rows left selected
+        // does not run then.
+        table->selected = [selected](const FeedState& s) {
+            return (s.*selected).known ? (s.*selected).rows : std::vector<std::size_t>{std::size_t(-1)};
+        };
+        table->unselect = [selected](FeedState& s) { s.*selected = kNoneSelected; };
+        DeleteDraw draw;
+        draw.weight = weight;
+        draw.leftSelected = 2;
+        draw.most = most;
+        return deleteAction<FeedState, Wire>(table, draw);
     }
 
     // -----------------------------------------------------------------------
@@ -1071,7 +1095,7 @@ private:
                         server.__set_lastUpdated(0);
                     };
                     step.act = [=, &kind](const FeedModel&, Session& s) {
-                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(view(kind.view), 256, kind.cached(), {row}));
                         QPushButton* edit = button(kind.edit);
                         s.throughDialog<Editor>("Edit " + kind.name, [edit] { edit->click(); }, [&](Editor* d) {
                             if (what != 0)
@@ -1097,11 +1121,11 @@ private:
                         auto& server = (m.now.*(kind.rows))[row];
                         // Refused while anything not deleted refers to it.
                         if (!kind.used(m.now, server.id))
-                            server.__set_lastUpdated(-1);
+                            markDeleted(server);
                     };
                     step.act = [this, row, &kind](const FeedModel& m, Session& s) {
                         const bool used = kind.used(m.now, (m.now.*(kind.rows))[row].id);
-                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(view(kind.view), 256, kind.cached(), {row}));
                         QPushButton* remove = button(kind.remove);
                         const bool refused =
                             s.throughDialogs("Delete " + kind.name, [remove] { remove->click(); },
@@ -1127,30 +1151,16 @@ private:
 
     std::vector<int> resourceRows(const std::vector<std::size_t>& rows)
     {
-        return viewRows("resourceView", ctx()->rdwaResources(), QResourceDataModel::ResourceRole, rows);
+        return rowseq::viewRows(view("resourceView"), QResourceDataModel::ResourceRole, ctx()->rdwaResources(), rows);
     }
 
+    // Delete of the resources clicked (one or several), or of those left
+    // selected, with the button.
     Action<FeedState> deleteResources()
     {
-        return {"Delete resources", 3, [](const FeedModel& m) { return !shownRows(m.now.resources).empty(); },
-                [this](const FeedModel& m) {
-                    const Target t = drawTarget(shownRows(m.now.resources), m.now.resourcesSelected,
-                                                *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    Step<FeedState> step;
-                    step.text = "Delete resources " + t.text();
-                    step.valid = [t](const FeedModel& m) { return targetValid(t, m.now.resources, m.now.resourcesSelected); };
-                    step.change = [t](FeedModel& m) {
-                        for (std::size_t r : t.in(m.now.resourcesSelected))
-                            m.now.resources[r].__set_lastUpdated(-1);
-                        m.now.resourcesSelected = kNoneSelected;
-                    };
-                    step.act = [this, t](const FeedModel&, Session&) {
-                        if (!t.asLeft)
-                            m_session.clickRows(view("resourceView"), resourceRows(t.clicked));
-                        button("ResourceDeleteButton")->click();
-                    };
-                    return step;
-                }};
+        return deleteTableRows<Resource, veltrano::data::rdwebaccess::QResourceDataPtr>(
+            "Resources", &FeedState::resources, &FeedState::resourcesSelected, "resourceView",
+            QResourceDataModel::ResourceRole, [] { return ctx()->rdwaResources(); }, "ResourceDeleteButton", 3, 8);
     }
 
     Action<FeedState> duplicateResources()
@@ -1626,7 +1636,8 @@ private:
 
     std::vector<int> agentRows(const std::vector<std::size_t>& rows)
     {
-        return viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(), QVLWSAgentDataModel::AgentRole, rows);
+        return rowseq::viewRows(view("WorkStationAddonView"), QVLWSAgentDataModel::AgentRole, ctx()->rdwaWorkstationAgents(),
+                                rows);
     }
 
     Action<FeedState> editAgentAccess()
@@ -1684,25 +1695,10 @@ private:
 
     Action<FeedState> deleteAgent()
     {
-        return {"Delete agents", 2, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
-                [this](const FeedModel& m) {
-                    const Target t = drawTarget(shownRows(m.now.agents), m.now.agentsSelected,
-                                                *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 3}}));
-                    Step<FeedState> step;
-                    step.text = "Delete agents " + t.text();
-                    step.valid = [t](const FeedModel& m) { return targetValid(t, m.now.agents, m.now.agentsSelected); };
-                    step.change = [t](FeedModel& m) {
-                        for (std::size_t r : t.in(m.now.agentsSelected))
-                            m.now.agents[r].__set_lastUpdated(-1);
-                        m.now.agentsSelected = kNoneSelected;
-                    };
-                    step.act = [this, t](const FeedModel&, Session&) {
-                        if (!t.asLeft)
-                            m_session.clickRows(view("WorkStationAddonView"), agentRows(t.clicked));
-                        button("WorkStationAddonDeleteButton")->click();
-                    };
-                    return step;
-                }};
+        return deleteTableRows<Agent, veltrano::data::rdwebaccess::QVLWSAgentDataPtr>(
+            "Agents", &FeedState::agents, &FeedState::agentsSelected, "WorkStationAddonView",
+            QVLWSAgentDataModel::AgentRole, [] { return ctx()->rdwaWorkstationAgents(); },
+            "WorkStationAddonDeleteButton", 2, 3);
     }
 
     // -----------------------------------------------------------------------
@@ -1735,7 +1731,7 @@ private:
     {
         const auto editable = indexesWhere<StdSetting>(list.list, settingEditable);
         const auto shown =
-            indexesWhere<StdSetting>(list.list, [](const StdSetting& s) { return s.lastUpdated >= 0; });
+            indexesWhere<StdSetting>(list.list, [](const StdSetting& s) { return !isDeleted(s.lastUpdated); });
         const bool left = list.selected >= 0;
         const bool leftEditable = left && settingEditable(list.list[std::size_t(list.selected)]);
         SettingStep step;
@@ -2077,25 +2073,6 @@ private:
                 }};
     }
 
-
-    // The entries selected in `v`: their places in the cached list.
-    template <typename Ptr>
-    static std::vector<std::size_t> selectedEntries(const QAbstractItemView* v, const QList<Ptr>& cached, int role)
-    {
-        std::unordered_map<const void*, std::size_t> place;
-        for (int i = 0; i < cached.size(); ++i)
-            place.emplace(cached.at(i).data(), std::size_t(i));
-        std::vector<std::size_t> out;
-        for (int row : Session::selectedViewRows(v)) {
-            const auto entry = v->model()->index(row, 0).data(role).template value<Ptr>();
-            const auto found = place.find(entry.data());
-            if (found == place.end())
-                RC_FAIL("a selected row shows no listed entry");
-            out.push_back(found->second);
-        }
-        std::sort(out.begin(), out.end());
-        return out;
-    }
 
     static void expectSelected(const std::string& what, const Selection& model, const std::vector<std::size_t>& console)
     {

@@ -17,6 +17,9 @@
 
 #include "SequenceTestSupport.h"
 
+#include "PickerClicks.h"
+#include "ViewClicks.h"
+
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
 
@@ -34,20 +37,14 @@
 #include "serverpoliciestab.h"
 #include "serverpolicydialog.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
-#include <QPointer>
 #include <QTest>
-#include <QTimer>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <limits>
@@ -118,7 +115,7 @@ int nextOrder(const std::vector<Client>& clients)
 {
     int largest = 0;
     for (const Client& c : clients) {
-        if (c.lastUpdated >= 0 && c.policyOrder > largest)
+        if (!isDeleted(c.lastUpdated) && c.policyOrder > largest)
             largest = c.policyOrder;
     }
     // The wire holds no larger order: a new policy shares the largest.
@@ -128,7 +125,7 @@ int nextOrder(const std::vector<Client>& clients)
 std::ptrdiff_t byOrder(const std::vector<Client>& clients, int order)
 {
     for (std::size_t i = 0; i < clients.size(); ++i) {
-        if (clients[i].lastUpdated >= 0 && clients[i].policyOrder == order)
+        if (!isDeleted(clients[i].lastUpdated) && clients[i].policyOrder == order)
             return std::ptrdiff_t(i);
     }
     return -1;
@@ -178,10 +175,7 @@ void pickGroup(Session& s, Dialog* d, const char* addButton)
     RC_ASSERT(add != nullptr);
     s.throughDialog<UserGroupSelectionDialog>("the group picker", [add] { add->click(); },
                                               [](UserGroupSelectionDialog* picker) {
-                                                  picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
-                                                      ->setPlainText(QString::fromLatin1(kTyped));
-                                                  picker->findChild<QPushButton*>(QStringLiteral("checkName"))->click();
-                                                  picker->findChild<QPushButton*>(QStringLiteral("oKButton"))->click();
+                                                  windowtest::pickTyped(picker, QString::fromLatin1(kTyped));
                                               });
 }
 
@@ -254,38 +248,6 @@ void editWithKeys(QLineEdit* field, const NameEdit& e)
     QTest::keyClick(field, e.typed);
 }
 
-// Chooses the entry `name` of the list's menu, opened on the selected row as
-// the menu key opens it: as a click on it when it is on; false when the menu
-// did not come or the entry was off or missing.
-bool chooseFromMenu(QAbstractItemView* view, const QString& name)
-{
-    QPointer<QAction> chosen;
-    bool came = false;
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
-            return;
-        came = true;
-        watch.stop();
-        for (QAction* action : menu->actions()) {
-            if (action->objectName() == name && action->isEnabled())
-                chosen = action;
-        }
-        menu->close();
-    });
-    watch.start();
-    const QRect row = view->visualRect(view->selectionModel()->currentIndex());
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, row.center(), view->viewport()->mapToGlobal(row.center()));
-    QApplication::sendEvent(view->viewport(), &event);
-    watch.stop();
-    if (!came || !chosen)
-        return false;
-    chosen->trigger();
-    return true;
-}
-
 // How a row action is asked for: its key or its entry of the list's menu.
 enum class Press { Key, Menu };
 
@@ -300,7 +262,7 @@ void pressRowAction(QTableView* view, Press how, Qt::Key key, const QString& men
 {
     if (how == Press::Key) {
         QTest::keyClick(view, key);
-    } else if (!chooseFromMenu(view, menuEntry)) {
+    } else if (!windowtest::chooseMenuEntry(view, menuEntry)) {
         RC_FAIL(what + ": the list's menu has no " + menuEntry.toStdString() + " on");
     }
 }
@@ -338,13 +300,78 @@ const PolicyPage kWebClient{
 
 } // namespace
 
-class PolicySequencesTest : public QObject
+// The client and server policies of one policy page for the row sequences
+// of a test program's session.
+class PolicyList
 {
-    Q_OBJECT
+public:
+    PolicyList(Session& session, const PolicyPage& page)
+        : m_session(session)
+        , m_page(page)
+    {
+        list.name = page.name + " policies";
+        list.actions = {createClient(), editClient(), deleteClient(), moveClient(),
+                        createServer(), editServer(), deleteServer()};
+        list.check = [this](Session&, const PolicyModel& m, const std::string& after) {
+            expectRows(after + ": " + m_page.name + " client policies", m.now.clients,
+                       QClientPolicy::toThriftList(m_page.clients()));
+            expectRows(after + ": " + m_page.name + " server policies", m.now.servers,
+                       QServerPolicy::toThriftList(m_page.servers()));
+        };
+        list.saved = [this](Session& s, const PolicyModel& m) {
+            const auto calls = s.save(m_page.saveCall);
+            RC_ASSERT(calls.size() == 1u);
+            if (&m_page == &kGateway) {
+                const auto sent = sentArguments<rdgateway::RDGatewayService_saveConfig_args>(calls.back()).config;
+                expectRows("Save: client policies", m.now.clients, sent.connectionAuthorizations);
+                expectRows("Save: server policies", m.now.servers, sent.resourceAuthorizations);
+                // The settings go with the policies, as stored but for
+                // their marker.
+                rdgateway::RDGatewayServerConfig settings = normalised(m_gateway.serverConfig);
+                settings.__set_lastUpdated(0);
+                expectRecord("Save: gateway settings", settings, sent.serverConfig);
+            } else {
+                const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
+                expectRows("Save: client policies", m.now.clients, sent.clientPolicies);
+                expectRows("Save: server policies", m.now.servers, sent.serverPolicies);
+                expectRows("Save: integration tokens", normalisedList(m_webClient.customIntegrationTokens),
+                           sent.customIntegrationTokens);
+            }
+        };
+    }
+
+    RowList<PolicyState> list;
+
+    PolicyState generateAndLoad(int maxRows)
+    {
+        auto clients = *rc::gen::resize(kFullSize, gen::listOf(gen::clientPolicy(gen::Marker::Stored), maxRows));
+        auto servers = *rc::gen::resize(kFullSize, gen::listOf(gen::serverPolicy(gen::Marker::Stored), maxRows));
+        for (Client& c : clients)
+            c.__set_policyName(*storedName(c.policyName));
+        for (Server& p : servers)
+            p.__set_policyName(*storedName(p.policyName));
+        if (&m_page == &kGateway) {
+            m_gateway = *gen::gatewayConfig(gen::Marker::Stored);
+            m_gateway.__set_connectionAuthorizations(clients);
+            m_gateway.__set_resourceAuthorizations(servers);
+            m_session.service<quorvane::standin::GatewayStandin>("gw").setConfig(m_gateway);
+        } else {
+            m_webClient = *gen::webClientAllData(gen::Marker::Stored);
+            // The page's own policies in use.
+            m_webClient.serverConfig.__set_useGatewayClientPolicies(false);
+            m_webClient.serverConfig.__set_useGatewayServerPolicies(false);
+            m_webClient.__set_clientPolicies(clients);
+            m_webClient.__set_serverPolicies(servers);
+            m_session.service<quorvane::standin::WebClientStandin>("wca").setData(m_webClient);
+        }
+        m_session.load();
+        return PolicyState{normalisedList(clients), normalisedList(servers)};
+    }
+
 
 private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
+    Session& m_session;
+    const PolicyPage& m_page;
     rdgateway::RDGatewayConfig m_gateway;
     rdwebclient::AllData m_webClient;
 
@@ -370,13 +397,12 @@ private:
         return button;
     }
 
-    // The rows of a view that show the policies of the model's rows (the
-    // cache keeps the model's order).
+    // Selects the row of a view that shows the policy of the model's row
+    // `row` (`listed`, the cache, keeps the model's order).
     template <typename Ptr>
-    std::vector<int> viewRows(const char* viewName, const QList<Ptr>& cached, int role, std::size_t row)
+    void selectRow(const char* viewName, const QList<Ptr>& listed, int role, std::size_t row)
     {
-        RC_ASSERT(row < std::size_t(cached.size()));
-        return Session::rowsShowing(view(viewName), role, QList<Ptr>{cached.at(int(row))});
+        Session::selectRows(view(viewName), rowseq::viewRows(view(viewName), role, listed, {row}));
     }
 
     // The table sorted by any column, either way, as the administrator may
@@ -387,38 +413,12 @@ private:
         v->sortByColumn(column % v->model()->columnCount(), ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
     }
 
-    PolicyState generateAndLoad(const PolicyPage& page, int maxRows)
-    {
-        auto clients = *rc::gen::resize(kFullSize, gen::listOf(gen::clientPolicy(gen::Marker::Stored), maxRows));
-        auto servers = *rc::gen::resize(kFullSize, gen::listOf(gen::serverPolicy(gen::Marker::Stored), maxRows));
-        for (Client& c : clients)
-            c.__set_policyName(*storedName(c.policyName));
-        for (Server& p : servers)
-            p.__set_policyName(*storedName(p.policyName));
-        if (&page == &kGateway) {
-            m_gateway = *gen::gatewayConfig(gen::Marker::Stored);
-            m_gateway.__set_connectionAuthorizations(clients);
-            m_gateway.__set_resourceAuthorizations(servers);
-            m_session.service<quorvane::standin::GatewayStandin>("gw").setConfig(m_gateway);
-        } else {
-            m_webClient = *gen::webClientAllData(gen::Marker::Stored);
-            // The page's own policies in use.
-            m_webClient.serverConfig.__set_useGatewayClientPolicies(false);
-            m_webClient.serverConfig.__set_useGatewayServerPolicies(false);
-            m_webClient.__set_clientPolicies(clients);
-            m_webClient.__set_serverPolicies(servers);
-            m_session.service<quorvane::standin::WebClientStandin>("wca").setData(m_webClient);
-        }
-        m_session.load();
-        return PolicyState{normalisedList(clients), normalisedList(servers)};
-    }
-
     // -----------------------------------------------------------------------
     // Client policies
 
-    Action<PolicyState> createClient(const PolicyPage& page)
+    Action<PolicyState> createClient()
     {
-        return {"Create client policy", 2, nullptr, [this, &page](const PolicyModel&) {
+        return {"Create client policy", 2, nullptr, [this](const PolicyModel&) {
                     const std::string name = *typedName();
                     const bool enabled = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
@@ -441,9 +441,9 @@ private:
                         c.__set_lastUpdated(0);
                         m.now.clients.push_back(c);
                     };
-                    step.act = [=, &page](const PolicyModel&, Session& s) {
+                    step.act = [=](const PolicyModel&, Session& s) {
                         s.throughDialog<ClientPolicyDialog>(
-                            "Create client policy", [this, &page] { createButton<ClientPoliciesTab>(page.clientView)->click(); },
+                            "Create client policy", [this] { createButton<ClientPoliciesTab>(m_page.clientView)->click(); },
                             [&](ClientPolicyDialog* d) {
                                 d->findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
                                     ->setText(QString::fromStdString(name));
@@ -510,7 +510,7 @@ private:
                         const std::string storedName = (m.now.*rows)[row].policyName;
                         sortAnyWay(viewName, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(viewName), viewRows(viewName, cached(), role, row));
+                            selectRow(viewName, cached(), role, row);
                         const std::string what = "Edit " + kindName;
                         s.throughDialog<Dialog>(
                             what,
@@ -536,18 +536,18 @@ private:
                 }};
     }
 
-    Action<PolicyState> editClient(const PolicyPage& page)
+    Action<PolicyState> editClient()
     {
         return editPolicy<Client, ClientPoliciesTab, ClientPolicyDialog>(
-            "client policy", 4, &PolicyState::clients, &PolicyState::clientSelected, page.clientView, page.clients,
-            QClientPolicyModel::PolicyRole, QString::fromLatin1(page.actionPrefix) + QStringLiteral("ClientPolicy"));
+            "client policy", 4, &PolicyState::clients, &PolicyState::clientSelected, m_page.clientView, m_page.clients,
+            QClientPolicyModel::PolicyRole, QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ClientPolicy"));
     }
 
     // Delete closes the gap: the policies behind the deleted one's order
     // move up one, up to the first missing order.
     static void deleteClientIn(std::vector<Client>& clients, std::size_t row)
     {
-        clients[row].__set_lastUpdated(-1);
+        markDeleted(clients[row]);
         int order = clients[row].policyOrder;
         for (std::ptrdiff_t next = byOrder(clients, order + 1); next >= 0; next = byOrder(clients, order + 1)) {
             clients[std::size_t(next)].__set_policyOrder(static_cast<std::int16_t>(order));
@@ -556,10 +556,10 @@ private:
         }
     }
 
-    Action<PolicyState> deleteClient(const PolicyPage& page)
+    Action<PolicyState> deleteClient()
     {
         return {"Delete client policy", 3, [](const PolicyModel& m) { return !shownRows(m.now.clients).empty(); },
-                [this, &page](const PolicyModel& m) {
+                [this](const PolicyModel& m) {
                     const Target target = pickTarget(m.now.clients, m.now.clientSelected);
                     const std::size_t row = target.row;
                     const int column = *rc::gen::inRange(0, 8);
@@ -574,23 +574,22 @@ private:
                         deleteClientIn(m.now.clients, row);
                         m.now.clientSelected = -1;
                     };
-                    step.act = [=, &page](const PolicyModel&, Session&) {
-                        sortAnyWay(page.clientView, column, ascending);
+                    step.act = [=](const PolicyModel&, Session&) {
+                        sortAnyWay(m_page.clientView, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
-                                                                                QClientPolicyModel::PolicyRole, row));
-                        pressRowAction(view(page.clientView), how, Qt::Key_Delete,
-                                       QString::fromLatin1(page.actionPrefix) + QStringLiteral("ClientPolicyDeleteAction"),
+                            selectRow(m_page.clientView, m_page.clients(), QClientPolicyModel::PolicyRole, row);
+                        pressRowAction(view(m_page.clientView), how, Qt::Key_Delete,
+                                       QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ClientPolicyDeleteAction"),
                                        "Delete client policy");
                     };
                     return step;
                 }};
     }
 
-    Action<PolicyState> moveClient(const PolicyPage& page)
+    Action<PolicyState> moveClient()
     {
         return {"Move client policy", 3, [](const PolicyModel& m) { return !shownRows(m.now.clients).empty(); },
-                [this, &page](const PolicyModel& m) {
+                [this](const PolicyModel& m) {
                     const Target target = pickTarget(m.now.clients, m.now.clientSelected);
                     const std::size_t row = target.row;
                     const int direction = *rc::gen::element(-1, 1);
@@ -617,16 +616,15 @@ private:
                         c.__set_lastUpdated(0);
                         n.__set_lastUpdated(0);
                     };
-                    step.act = [=, &page](const PolicyModel& m, Session&) {
-                        sortAnyWay(page.clientView, column, ascending);
+                    step.act = [=](const PolicyModel& m, Session&) {
+                        sortAnyWay(m_page.clientView, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(page.clientView), viewRows(page.clientView, page.clients(),
-                                                                                QClientPolicyModel::PolicyRole, row));
+                            selectRow(m_page.clientView, m_page.clients(), QClientPolicyModel::PolicyRole, row);
                         // From the list's menu, whose entry is on while there is a policy to swap with.
                         const std::ptrdiff_t other = byOrder(m.now.clients, m.now.clients[row].policyOrder + direction);
-                        const QString entry = QString::fromLatin1(page.actionPrefix) + QStringLiteral("ClientPolicy")
+                        const QString entry = QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ClientPolicy")
                             + (direction < 0 ? QStringLiteral("MoveUpAction") : QStringLiteral("MoveDownAction"));
-                        if (!chooseFromMenu(view(page.clientView), entry) && other >= 0)
+                        if (!windowtest::chooseMenuEntry(view(m_page.clientView), entry) && other >= 0)
                             RC_FAIL("the list's menu has no " + entry.toStdString() + " on");
                     };
                     return step;
@@ -636,9 +634,9 @@ private:
     // -----------------------------------------------------------------------
     // Server policies
 
-    Action<PolicyState> createServer(const PolicyPage& page)
+    Action<PolicyState> createServer()
     {
-        return {"Create server policy", 2, nullptr, [this, &page](const PolicyModel&) {
+        return {"Create server policy", 2, nullptr, [this](const PolicyModel&) {
                     const std::string name = *typedName();
                     const bool enabled = *rc::gen::weightedElement<bool>({{3, true}, {1, false}});
                     const bool ok = *rc::gen::weightedElement<bool>({{4, true}, {1, false}});
@@ -659,9 +657,9 @@ private:
                         p.__set_lastUpdated(0);
                         m.now.servers.push_back(p);
                     };
-                    step.act = [=, &page](const PolicyModel&, Session& s) {
+                    step.act = [=](const PolicyModel&, Session& s) {
                         s.throughDialog<ServerPolicyDialog>(
-                            "Create server policy", [this, &page] { createButton<ServerPoliciesTab>(page.serverView)->click(); },
+                            "Create server policy", [this] { createButton<ServerPoliciesTab>(m_page.serverView)->click(); },
                             [&](ServerPolicyDialog* d) {
                                 d->findChild<QLineEdit*>(QStringLiteral("policyNameEdit"))
                                     ->setText(QString::fromStdString(name));
@@ -674,17 +672,17 @@ private:
                 }};
     }
 
-    Action<PolicyState> editServer(const PolicyPage& page)
+    Action<PolicyState> editServer()
     {
         return editPolicy<Server, ServerPoliciesTab, ServerPolicyDialog>(
-            "server policy", 3, &PolicyState::servers, &PolicyState::serverSelected, page.serverView, page.servers,
-            QServerPolicyModel::PolicyRole, QString::fromLatin1(page.actionPrefix) + QStringLiteral("ServerPolicy"));
+            "server policy", 3, &PolicyState::servers, &PolicyState::serverSelected, m_page.serverView, m_page.servers,
+            QServerPolicyModel::PolicyRole, QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ServerPolicy"));
     }
 
-    Action<PolicyState> deleteServer(const PolicyPage& page)
+    Action<PolicyState> deleteServer()
     {
         return {"Delete server policy", 2, [](const PolicyModel& m) { return !shownRows(m.now.servers).empty(); },
-                [this, &page](const PolicyModel& m) {
+                [this](const PolicyModel& m) {
                     const Target target = pickTarget(m.now.servers, m.now.serverSelected);
                     const std::size_t row = target.row;
                     const int column = *rc::gen::inRange(0, 8);
@@ -696,56 +694,30 @@ private:
                         return targetValid(m.now.servers, m.now.serverSelected, target);
                     };
                     step.change = [row](PolicyModel& m) {
-                        m.now.servers[row].__set_lastUpdated(-1);
+                        markDeleted(m.now.servers[row]);
                         m.now.serverSelected = -1;
                     };
-                    step.act = [=, &page](const PolicyModel&, Session&) {
-                        sortAnyWay(page.serverView, column, ascending);
+                    step.act = [=](const PolicyModel&, Session&) {
+                        sortAnyWay(m_page.serverView, column, ascending);
                         if (!target.asLeft)
-                            Session::selectRows(view(page.serverView), viewRows(page.serverView, page.servers(),
-                                                                                QServerPolicyModel::PolicyRole, row));
-                        pressRowAction(view(page.serverView), how, Qt::Key_Delete,
-                                       QString::fromLatin1(page.actionPrefix) + QStringLiteral("ServerPolicyDeleteAction"),
+                            selectRow(m_page.serverView, m_page.servers(), QServerPolicyModel::PolicyRole, row);
+                        pressRowAction(view(m_page.serverView), how, Qt::Key_Delete,
+                                       QString::fromLatin1(m_page.actionPrefix) + QStringLiteral("ServerPolicyDeleteAction"),
                                        "Delete server policy");
                     };
                     return step;
                 }};
     }
 
-    RowList<PolicyState> listOf(const PolicyPage& page)
-    {
-        RowList<PolicyState> list;
-        list.name = page.name + " policies";
-        list.actions = {createClient(page), editClient(page), deleteClient(page), moveClient(page),
-                        createServer(page), editServer(page), deleteServer(page)};
-        list.check = [&page](Session&, const PolicyModel& m, const std::string& after) {
-            expectRows(after + ": " + page.name + " client policies", m.now.clients,
-                       QClientPolicy::toThriftList(page.clients()));
-            expectRows(after + ": " + page.name + " server policies", m.now.servers,
-                       QServerPolicy::toThriftList(page.servers()));
-        };
-        list.saved = [this, &page](Session& s, const PolicyModel& m) {
-            const auto calls = s.save(page.saveCall);
-            RC_ASSERT(calls.size() == 1u);
-            if (&page == &kGateway) {
-                const auto sent = sentArguments<rdgateway::RDGatewayService_saveConfig_args>(calls.back()).config;
-                expectRows("Save: client policies", m.now.clients, sent.connectionAuthorizations);
-                expectRows("Save: server policies", m.now.servers, sent.resourceAuthorizations);
-                // The settings go with the policies, as stored but for
-                // their marker.
-                rdgateway::RDGatewayServerConfig settings = normalised(m_gateway.serverConfig);
-                settings.__set_lastUpdated(0);
-                expectRecord("Save: gateway settings", settings, sent.serverConfig);
-            } else {
-                const auto sent = sentArguments<rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
-                expectRows("Save: client policies", m.now.clients, sent.clientPolicies);
-                expectRows("Save: server policies", m.now.servers, sent.serverPolicies);
-                expectRows("Save: integration tokens", normalisedList(m_webClient.customIntegrationTokens),
-                           sent.customIntegrationTokens);
-            }
-        };
-        return list;
-    }
+};
+
+class PolicySequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
 
 private slots:
     void initTestCase()
@@ -760,16 +732,16 @@ private slots:
 
     void gatewayPolicies()
     {
-        const RowList<PolicyState> list = listOf(kGateway);
-        QVERIFY(rowseq::check<PolicyState>("RD Gateway policies: row actions", m_session, list,
-                                           [this] { return generateAndLoad(kGateway, 300); }));
+        PolicyList policies(m_session, kGateway);
+        QVERIFY(rowseq::check<PolicyState>("RD Gateway policies: row actions", m_session, policies.list,
+                                           [&policies] { return policies.generateAndLoad(300); }));
     }
 
     void webClientPolicies()
     {
-        const RowList<PolicyState> list = listOf(kWebClient);
-        QVERIFY(rowseq::check<PolicyState>("RD Web Client policies: row actions", m_session, list,
-                                           [this] { return generateAndLoad(kWebClient, 300); }));
+        PolicyList policies(m_session, kWebClient);
+        QVERIFY(rowseq::check<PolicyState>("RD Web Client policies: row actions", m_session, policies.list,
+                                           [&policies] { return policies.generateAndLoad(300); }));
     }
 };
 

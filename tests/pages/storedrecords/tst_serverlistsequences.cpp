@@ -32,12 +32,10 @@
 #include "security/SecurityStandin.h"
 #include "webclient/WebClientStandin.h"
 
-#include "allowedmanagertab.h"
 #include "entrydialogs.h"
 #include "listeditdialog.h"
 #include "ipaddressdialog.h"
 #include "ipv4orv6dialog.h"
-#include "reverseproxytab.h"
 #include "server/QServerConfigData.h"
 #include "webclient/QServerConfig.h"
 
@@ -52,13 +50,12 @@
 #include <QTableView>
 #include <QTest>
 
+#include <memory>
+
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
 using seqtest::rangeOf;
 using seqtest::typedAddress;
-using veltrano::gui::server::AllowedManagerTab;
-using veltrano::gui::server::ReverseProxyTab;
-using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
@@ -330,27 +327,48 @@ void applyListStep(std::vector<std::string>& list, const ListStep& s, bool keeps
 
 } // namespace
 
-class ServerListSequencesTest : public QObject
+// The server's administrator ranges and reverse proxies for the row
+// sequences of a test program's session.
+class AddressLists
 {
-    Q_OBJECT
-
-private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    veltrano::thrift::AllData m_stored;
-    RowList<ListsState> m_list;
-
-    AllowedManagerTab* rangesTab() { return m_window.page<AllowedManagerTab>(); }
-    ReverseProxyTab* proxiesTab() { return m_window.page<ReverseProxyTab>(); }
-    QListView* rangesView() { return m_session.widget<QListView>("adminIpRangeList"); }
-    QStringListModel* rangesModel() { return qobject_cast<QStringListModel*>(rangesView()->model()); }
-    QListView* proxiesView() { return m_session.widget<QListView>("serverAdvancedReverseProxyList"); }
-
-    // What Save would send now: the configuration as the console writes it.
-    static veltrano::thrift::ServerConfig sentConfig()
+public:
+    explicit AddressLists(Session& session)
+        : m_session(session)
     {
-        return veltrano::data::QServerConfigData::toThrift(ctx()->serverConfig(), ctx()->isBackupSupported());
+        list.name = "server address lists";
+        list.actions = {addRange(), editRange(), deleteRange(), addProxy(), deleteProxy(), actOnNothing()};
+        list.same = sameLists;
+        list.check = [this](Session&, const ListsModel& m, const std::string& after) {
+            const veltrano::thrift::ServerConfig sent = sentConfig();
+            expectRows(after + ": administrator ranges", m.now.ranges, sent.adminIpRanges);
+            expectRows(after + ": reverse proxies", m.now.proxies, sent.reverseProxyIps);
+            // The lists show the configuration's rows, in its order.
+            std::vector<std::string> shownRanges;
+            for (const QString& text : rangesModel()->stringList())
+                shownRanges.push_back(veltrano::data::toWireText(text));
+            expectRows(after + ": administrator ranges shown", m.now.ranges, shownRanges);
+            expectSelection(rangesView(), {button("adminIpRangeRemove"), button("adminIpRangeEdit")},
+                            m.now.rangeSelected, after + ": administrator ranges");
+            expectSelection(proxiesView(), {button("serverAdvancedReverseProxyRemove")}, m.now.proxySelected,
+                            after + ": reverse proxies");
+        };
+        list.saved = [this](Session& s, const ListsModel& m) {
+            const auto calls = s.save("qv:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveAllData_args>(calls.back()).data;
+            veltrano::thrift::ServerConfig expected = normalised(m_stored.serverConfig);
+            expected.__set_lastUpdated(0);
+            expected.__set_adminIpRanges(m.now.ranges);
+            expected.__set_reverseProxyIps(m.now.proxies);
+            expectRows("Save: administrator ranges", expected.adminIpRanges, sent.serverConfig.adminIpRanges);
+            expectRows("Save: reverse proxies", expected.reverseProxyIps, sent.serverConfig.reverseProxyIps);
+            expectRecord("Save: server settings", expected, sent.serverConfig);
+            expectRows("Save: wake-on-LAN entries", normalisedList(m_stored.wolEntries), sent.wolEntries);
+            expectRows("Save: wake-on-LAN proxies", normalisedList(m_stored.wolProxies), sent.wolProxies);
+        };
     }
+
+    RowList<ListsState> list;
 
     ListsState generateAndLoad()
     {
@@ -368,6 +386,20 @@ private:
         m_session.service<quorvane::standin::MainStandin>("qv").setAllData(m_stored);
         m_session.load();
         return ListsState{m_stored.serverConfig.adminIpRanges, m_stored.serverConfig.reverseProxyIps};
+    }
+
+private:
+    Session& m_session;
+    veltrano::thrift::AllData m_stored;
+
+    QListView* rangesView() { return m_session.widget<QListView>("adminIpRangeList"); }
+    QStringListModel* rangesModel() { return qobject_cast<QStringListModel*>(rangesView()->model()); }
+    QListView* proxiesView() { return m_session.widget<QListView>("serverAdvancedReverseProxyList"); }
+
+    // What Save would send now: the configuration as the console writes it.
+    static veltrano::thrift::ServerConfig sentConfig()
+    {
+        return veltrano::data::QServerConfigData::toThrift(ctx()->serverConfig(), ctx()->isBackupSupported());
     }
 
     QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
@@ -496,10 +528,16 @@ private:
                 }};
     }
 
+    Action<ListsState> deleteRange()
+    {
+        return deleteAddress("range", 3, &ListsState::ranges, &ListsState::rangeSelected, &AddressLists::rangesView,
+                             "adminIpRangeRemove");
+    }
+
     // Delete in one of the lists: on a row it selects or the one left
     // selected, with the list's button or the Delete key.
     Action<ListsState> deleteAddress(const std::string& name, int weight, std::vector<std::string> ListsState::*list,
-                                     long ListsState::*selected, QListView* (ServerListSequencesTest::*listView)(),
+                                     long ListsState::*selected, QListView* (AddressLists::*listView)(),
                                      const char* removeButton)
     {
         return {"Delete " + name, weight, [list](const ListsModel& m) { return !(m.now.*list).empty(); },
@@ -550,6 +588,12 @@ private:
                     };
                     return step;
                 }};
+    }
+
+    Action<ListsState> deleteProxy()
+    {
+        return deleteAddress("reverse proxy", 3, &ListsState::proxies, &ListsState::proxySelected,
+                             &AddressLists::proxiesView, "serverAdvancedReverseProxyRemove");
     }
 
     // Edit or Delete with no row selected (after an action that filled the
@@ -614,13 +658,27 @@ private:
             RC_FAIL(what + ": the selection is not on row " + std::to_string(selected + 1)
                     + (rows.isEmpty() ? ": none selected" : ": on row " + std::to_string(rows.first().row() + 1)));
     }
+};
 
-    // ---- the lists of texts -------------------------------------------------
+// The lists of texts of a program's area edited in the list dialog, for the
+// row sequences of a test program's session: each list's Edit in its
+// dialog. What is stored, checked and sent is the area's (AcmeLists,
+// OriginList).
+class TextLists
+{
+public:
+    RowList<TextListsState> list;
 
-    veltrano::thrift::security::ServerConfig m_storedSecurity;
-    veltrano::thrift::rdwebclient::AllData m_storedWebClient;
-    RowList<TextListsState> m_acmeLists;
-    RowList<TextListsState> m_originList;
+protected:
+    TextLists(Session& session, const std::string& name)
+        : m_session(session)
+    {
+        list.name = name;
+        list.same = sameTextLists;
+        list.maxCommands = 10;
+    }
+
+    Session& m_session;
 
     // A stored list of texts: generated ones, ones the entry dialog takes
     // (to be added again), duplicates, now and then one past 32 767
@@ -637,41 +695,6 @@ private:
                           most));
     }
 
-    TextListsState loadAcmeLists()
-    {
-        const std::vector<TextListKind> kinds = textListKinds();
-        m_storedSecurity = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
-        // The lists are edited while certificates are requested automatically,
-        // by the HTTP challenge: with the persistent DNS challenge a new set of
-        // host names asks again, at Save, for the records (and drops their
-        // confirmation), which is not what these sequences look at.
-        m_storedSecurity.__set_acmeEnabled(true);
-        m_storedSecurity.__set_acmeRequestType(1);
-        // At least one text in each: without, the page holds Save.
-        const auto notEmpty = [](std::vector<std::string> texts, const TextListKind& kind) {
-            if (texts.empty())
-                texts.push_back(kind.taken.front());
-            return texts;
-        };
-        m_storedSecurity.__set_acmeHosts(notEmpty(storedTexts(kinds[0], 40), kinds[0]));
-        m_storedSecurity.__set_acmeContactEmails(notEmpty(storedTexts(kinds[1], 40), kinds[1]));
-        auto& security = m_session.service<quorvane::standin::SecurityStandin>("sec");
-        security.setAcmeRequestTypeSupported(true);
-        security.setConfig(m_storedSecurity);
-        m_session.load();
-        return TextListsState{{m_storedSecurity.acmeHosts, m_storedSecurity.acmeContactEmails}};
-    }
-
-    TextListsState loadOriginList()
-    {
-        const std::vector<TextListKind> kinds = textListKinds();
-        m_storedWebClient = *rc::gen::noShrink(gen::webClientAllData(gen::Marker::Stored));
-        m_storedWebClient.serverConfig.__set_extraCORSOrigins(storedTexts(kinds[2], 40));
-        m_session.service<quorvane::standin::WebClientStandin>("wca").setData(m_storedWebClient);
-        m_session.load();
-        return TextListsState{{m_storedWebClient.serverConfig.extraCORSOrigins}};
-    }
-
     // The list dialog shows `list`, in its order.
     static void expectShown(ListEditDialog* d, const std::vector<std::string>& list, const std::string& what)
     {
@@ -680,6 +703,35 @@ private:
         for (int r = 0; r < shown->rowCount(); ++r)
             rows.push_back(veltrano::data::toWireText(shown->index(r, 0).data(Qt::DisplayRole).toString()));
         expectRows(what + ": the list dialog's rows", list, rows);
+    }
+
+    // One Add or Remove `one` made in the open list dialog, whose rows are
+    // `edited` before it; `what` names the command.
+    static void makeListStep(Session& s, ListEditDialog* d, const std::vector<std::string>& edited,
+                             const ListStep& one, const TextListKind& kind, const std::string& what)
+    {
+        const std::string where = what + ", after " + stepText(one);
+        auto* remove = d->findChild<QPushButton*>(QStringLiteral("ListEditRemove"));
+        if (one.add) {
+            auto* add = d->findChild<QPushButton*>(QStringLiteral("ListEditAdd"));
+            s.throughDialog<EntryDialogBase>(
+                where, [add] { add->click(); }, [&](EntryDialogBase* entry) {
+                    entry->findChild<QLineEdit*>()->setText(QString::fromStdString(one.typed));
+                    QPushButton* entryOk = entry->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                    if (entryOk->isEnabled() != one.taken)
+                        RC_FAIL(where + ": the entry dialog's OK is " + (one.taken ? "off" : "on"));
+                    entry->findChild<QDialogButtonBox*>()
+                        ->button(one.taken && one.ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)
+                        ->click();
+                });
+        } else if (!edited.empty() && !(kind.keepsOne && removesAll(edited, one))) {
+            Session::selectRows(d->findChild<QTableView*>(QStringLiteral("ListEditList")), {int(one.row % edited.size())});
+            if (!remove->isEnabled())
+                RC_FAIL(where + ": Remove is off with a row selected");
+            remove->click();
+            if (remove->isEnabled())
+                RC_FAIL(where + ": Remove is on after the rows were removed");
+        }
     }
 
     // Edit of list `k` of the program in its dialog: a few Adds and Removes,
@@ -717,33 +769,9 @@ private:
                         s.throughDialog<ListEditDialog>(what, [open] { open->click(); }, [&](ListEditDialog* d) {
                             std::vector<std::string> edited = m.now.lists[k];
                             expectShown(d, edited, what + ", as it opened");
-                            auto* remove = d->findChild<QPushButton*>(QStringLiteral("ListEditRemove"));
                             for (const ListStep& one : steps) {
+                                makeListStep(s, d, edited, one, kind, what);
                                 const std::string where = what + ", after " + stepText(one);
-                                if (one.add) {
-                                    auto* add = d->findChild<QPushButton*>(QStringLiteral("ListEditAdd"));
-                                    s.throughDialog<EntryDialogBase>(
-                                        where, [add] { add->click(); }, [&](EntryDialogBase* entry) {
-                                            entry->findChild<QLineEdit*>()->setText(QString::fromStdString(one.typed));
-                                            QPushButton* entryOk = entry->findChild<QDialogButtonBox*>()->button(
-                                                QDialogButtonBox::Ok);
-                                            if (entryOk->isEnabled() != one.taken)
-                                                RC_FAIL(where + ": the entry dialog's OK is "
-                                                        + (one.taken ? "off" : "on"));
-                                            entry->findChild<QDialogButtonBox*>()
-                                                ->button(one.taken && one.ok ? QDialogButtonBox::Ok
-                                                                             : QDialogButtonBox::Cancel)
-                                                ->click();
-                                        });
-                                } else if (!edited.empty() && !(kind.keepsOne && removesAll(edited, one))) {
-                                    Session::selectRows(d->findChild<QTableView*>(QStringLiteral("ListEditList")),
-                                                        {int(one.row % edited.size())});
-                                    if (!remove->isEnabled())
-                                        RC_FAIL(where + ": Remove is off with a row selected");
-                                    remove->click();
-                                    if (remove->isEnabled())
-                                        RC_FAIL(where + ": Remove is on after the rows were removed");
-                                }
                                 applyListStep(edited, one, kind.keepsOne);
                                 expectShown(d, edited, where);
                             }
@@ -755,22 +783,25 @@ private:
                     return step;
                 }};
     }
+};
 
-    void setUpTextLists()
+// The ACME host names and contacts of the security page.
+class AcmeLists : public TextLists
+{
+public:
+    explicit AcmeLists(Session& session)
+        : TextLists(session, "ACME host names and contacts")
     {
         const std::vector<TextListKind> kinds = textListKinds();
-        m_acmeLists.name = "ACME host names and contacts";
-        m_acmeLists.actions = {editTextList(0, kinds[0]), editTextList(1, kinds[1])};
-        m_acmeLists.same = sameTextLists;
-        m_acmeLists.maxCommands = 10;
-        m_acmeLists.check = [](Session&, const TextListsModel& m, const std::string& after) {
+        list.actions = {editTextList(0, kinds[0]), editTextList(1, kinds[1])};
+        list.check = [](Session&, const TextListsModel& m, const std::string& after) {
             const auto sent = seqtest::securitySent();
             expectRows(after + ": ACME host names", m.now.lists[0], sent.acmeHosts);
             expectRows(after + ": ACME contacts", m.now.lists[1], sent.acmeContactEmails);
         };
-        m_acmeLists.saved = [this](Session& s, const TextListsModel& m) {
+        list.saved = [this](Session& s, const TextListsModel& m) {
             const auto sent = seqtest::savedSecurity(s);
-            veltrano::thrift::security::ServerConfig expected = normalised(m_storedSecurity);
+            veltrano::thrift::security::ServerConfig expected = normalised(m_stored);
             expected.__set_acmeHosts(m.now.lists[0]);
             expected.__set_acmeContactEmails(m.now.lists[1]);
             expected.__set_lastUpdated(0);
@@ -778,33 +809,92 @@ private:
             expectRows("Save: ACME contacts", expected.acmeContactEmails, sent.acmeContactEmails);
             expectRecord("Save: security settings", expected, sent);
         };
+    }
 
-        m_originList.name = "extra CORS origins";
-        m_originList.actions = {editTextList(0, kinds[2])};
-        m_originList.same = sameTextLists;
-        m_originList.maxCommands = 10;
-        m_originList.check = [](Session&, const TextListsModel& m, const std::string& after) {
+    TextListsState generateAndLoad()
+    {
+        const std::vector<TextListKind> kinds = textListKinds();
+        m_stored = *rc::gen::noShrink(gen::securityServerConfig(gen::Marker::Stored));
+        // The lists are edited while certificates are requested automatically,
+        // by the HTTP challenge: with the persistent DNS challenge a new set of
+        // host names asks again, at Save, for the records (and drops their
+        // confirmation), which is not what these sequences look at.
+        m_stored.__set_acmeEnabled(true);
+        m_stored.__set_acmeRequestType(1);
+        // At least one text in each: without, the page holds Save.
+        const auto notEmpty = [](std::vector<std::string> texts, const TextListKind& kind) {
+            if (texts.empty())
+                texts.push_back(kind.taken.front());
+            return texts;
+        };
+        m_stored.__set_acmeHosts(notEmpty(storedTexts(kinds[0], 40), kinds[0]));
+        m_stored.__set_acmeContactEmails(notEmpty(storedTexts(kinds[1], 40), kinds[1]));
+        auto& security = m_session.service<quorvane::standin::SecurityStandin>("sec");
+        security.setAcmeRequestTypeSupported(true);
+        security.setConfig(m_stored);
+        m_session.load();
+        return TextListsState{{m_stored.acmeHosts, m_stored.acmeContactEmails}};
+    }
+
+private:
+    veltrano::thrift::security::ServerConfig m_stored;
+};
+
+// The web client's extra CORS origins.
+class OriginList : public TextLists
+{
+public:
+    explicit OriginList(Session& session)
+        : TextLists(session, "extra CORS origins")
+    {
+        list.actions = {editTextList(0, textListKinds()[2])};
+        list.check = [](Session&, const TextListsModel& m, const std::string& after) {
             const auto sent = veltrano::data::rdwebclient::QServerConfig::toThrift(ctx()->rdwcServerConfig());
             expectRows(after + ": extra CORS origins", m.now.lists[0], sent.extraCORSOrigins);
         };
-        m_originList.saved = [this](Session& s, const TextListsModel& m) {
+        list.saved = [this](Session& s, const TextListsModel& m) {
             const auto calls = s.save("wca:saveAllData");
             RC_ASSERT(calls.size() == 1u);
             const auto sent =
                 sentArguments<veltrano::thrift::rdwebclient::RDWebClientAdminService_saveAllData_args>(calls.back()).data;
-            veltrano::thrift::rdwebclient::ServerConfig expected = normalised(m_storedWebClient.serverConfig);
+            veltrano::thrift::rdwebclient::ServerConfig expected = normalised(m_stored.serverConfig);
             expected.__set_extraCORSOrigins(m.now.lists[0]);
             expected.__set_lastUpdated(0);
             expectRows("Save: extra CORS origins", expected.extraCORSOrigins, sent.serverConfig.extraCORSOrigins);
             expectRecord("Save: web-client settings", expected, sent.serverConfig);
-            expectRows("Save: web-client client policies", normalisedList(m_storedWebClient.clientPolicies),
+            expectRows("Save: web-client client policies", normalisedList(m_stored.clientPolicies),
                        sent.clientPolicies);
-            expectRows("Save: web-client server policies", normalisedList(m_storedWebClient.serverPolicies),
+            expectRows("Save: web-client server policies", normalisedList(m_stored.serverPolicies),
                        sent.serverPolicies);
-            expectRows("Save: integration tokens", normalisedList(m_storedWebClient.customIntegrationTokens),
+            expectRows("Save: integration tokens", normalisedList(m_stored.customIntegrationTokens),
                        sent.customIntegrationTokens);
         };
     }
+
+    TextListsState generateAndLoad()
+    {
+        const std::vector<TextListKind> kinds = textListKinds();
+        m_stored = *rc::gen::noShrink(gen::webClientAllData(gen::Marker::Stored));
+        m_stored.serverConfig.__set_extraCORSOrigins(storedTexts(kinds[2], 40));
+        m_session.service<quorvane::standin::WebClientStandin>("wca").setData(m_stored);
+        m_session.load();
+        return TextListsState{{m_stored.serverConfig.extraCORSOrigins}};
+    }
+
+private:
+    veltrano::thrift::rdwebclient::AllData m_stored;
+};
+
+class ServerListSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<AddressLists> m_addresses;
+    std::unique_ptr<AcmeLists> m_acme;
+    std::unique_ptr<OriginList> m_origins;
 
 private slots:
     void initTestCase()
@@ -813,66 +903,29 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Server-L1sts"};
         QVERIFY(m_session.start(options));
-
-        m_list.name = "server address lists";
-        m_list.actions = {addRange(),
-                          editRange(),
-                          deleteAddress("range", 3, &ListsState::ranges, &ListsState::rangeSelected,
-                                        &ServerListSequencesTest::rangesView, "adminIpRangeRemove"),
-                          addProxy(),
-                          deleteAddress("reverse proxy", 3, &ListsState::proxies, &ListsState::proxySelected,
-                                        &ServerListSequencesTest::proxiesView, "serverAdvancedReverseProxyRemove"),
-                          actOnNothing()};
-        m_list.same = sameLists;
-        m_list.check = [this](Session&, const ListsModel& m, const std::string& after) {
-            const veltrano::thrift::ServerConfig sent = sentConfig();
-            expectRows(after + ": administrator ranges", m.now.ranges, sent.adminIpRanges);
-            expectRows(after + ": reverse proxies", m.now.proxies, sent.reverseProxyIps);
-            // The lists show the configuration's rows, in its order.
-            std::vector<std::string> shownRanges;
-            for (const QString& text : rangesModel()->stringList())
-                shownRanges.push_back(veltrano::data::toWireText(text));
-            expectRows(after + ": administrator ranges shown", m.now.ranges, shownRanges);
-            expectSelection(rangesView(), {button("adminIpRangeRemove"), button("adminIpRangeEdit")},
-                            m.now.rangeSelected, after + ": administrator ranges");
-            expectSelection(proxiesView(), {button("serverAdvancedReverseProxyRemove")}, m.now.proxySelected,
-                            after + ": reverse proxies");
-        };
-        setUpTextLists();
-        m_list.saved = [this](Session& s, const ListsModel& m) {
-            const auto calls = s.save("qv:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent = sentArguments<veltrano::thrift::QuorvaneService_saveAllData_args>(calls.back()).data;
-            veltrano::thrift::ServerConfig expected = normalised(m_stored.serverConfig);
-            expected.__set_lastUpdated(0);
-            expected.__set_adminIpRanges(m.now.ranges);
-            expected.__set_reverseProxyIps(m.now.proxies);
-            expectRows("Save: administrator ranges", expected.adminIpRanges, sent.serverConfig.adminIpRanges);
-            expectRows("Save: reverse proxies", expected.reverseProxyIps, sent.serverConfig.reverseProxyIps);
-            expectRecord("Save: server settings", expected, sent.serverConfig);
-            expectRows("Save: wake-on-LAN entries", normalisedList(m_stored.wolEntries), sent.wolEntries);
-            expectRows("Save: wake-on-LAN proxies", normalisedList(m_stored.wolProxies), sent.wolProxies);
-        };
+        m_addresses = std::make_unique<AddressLists>(m_session);
+        m_acme = std::make_unique<AcmeLists>(m_session);
+        m_origins = std::make_unique<OriginList>(m_session);
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void addressListSequences()
     {
-        QVERIFY(rowseq::check<ListsState>("server address lists: row actions", m_session, m_list,
-                                          [this] { return generateAndLoad(); }));
+        QVERIFY(rowseq::check<ListsState>("server address lists: row actions", m_session, m_addresses->list,
+                                          [this] { return m_addresses->generateAndLoad(); }));
     }
 
     void acmeListSequences()
     {
-        QVERIFY(rowseq::check<TextListsState>("ACME host names and contacts: row actions", m_session, m_acmeLists,
-                                              [this] { return loadAcmeLists(); }));
+        QVERIFY(rowseq::check<TextListsState>("ACME host names and contacts: row actions", m_session, m_acme->list,
+                                              [this] { return m_acme->generateAndLoad(); }));
     }
 
     void originListSequences()
     {
-        QVERIFY(rowseq::check<TextListsState>("extra CORS origins: row actions", m_session, m_originList,
-                                              [this] { return loadOriginList(); }));
+        QVERIFY(rowseq::check<TextListsState>("extra CORS origins: row actions", m_session, m_origins->list,
+                                              [this] { return m_origins->generateAndLoad(); }));
     }
 };
 

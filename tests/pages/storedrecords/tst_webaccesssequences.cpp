@@ -21,6 +21,8 @@
 
 #include "SequenceTestSupport.h"
 
+#include "PickerClicks.h"
+
 #include "RecordGenerators.h"
 #include "ConversionNormalisations.h"
 
@@ -53,6 +55,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -64,8 +67,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <type_traits>
 
 using namespace quorvane::testsupport;
@@ -107,8 +110,8 @@ const std::string kGatewayPrefix = "RDWEBACCESS-TEMP-ID-GS";
 
 // Which entries of a list are selected, as the previous action left them:
 // their places in the model's list (entries, not keys: rows may share an
-// id or a text). Unknown after a load, which keeps whatever rows the view
-// held before.
+// id or a text). Unknown where the model cannot tell (a case starts with
+// none selected: its load clears what the previous case left).
 struct Selection {
     bool known = false;
     std::vector<std::size_t> rows;
@@ -211,15 +214,15 @@ std::string nextTemporaryId(const std::vector<Wire>& servers, const std::string&
 bool terminalUsed(const FeedState& s, const std::string& id)
 {
     return std::any_of(s.resources.begin(), s.resources.end(),
-                       [&id](const Resource& r) { return r.lastUpdated >= 0 && r.serverID == id; });
+                       [&id](const Resource& r) { return !isDeleted(r.lastUpdated) && r.serverID == id; });
 }
 
 bool gatewayUsed(const FeedState& s, const std::string& id)
 {
     return std::any_of(s.resources.begin(), s.resources.end(),
-                       [&id](const Resource& r) { return r.lastUpdated >= 0 && r.gatewayID == id; })
+                       [&id](const Resource& r) { return !isDeleted(r.lastUpdated) && r.gatewayID == id; })
         || std::any_of(s.agents.begin(), s.agents.end(),
-                       [&id](const Agent& a) { return a.lastUpdated >= 0 && a.gatewayID == id; });
+                       [&id](const Agent& a) { return !isDeleted(a.lastUpdated) && a.gatewayID == id; });
 }
 
 rc::Gen<std::string> typedName()
@@ -348,7 +351,7 @@ struct SettingList {
 // number or a text one with a name.
 bool settingEditable(const StdSetting& s)
 {
-    if (s.lastUpdated < 0 || (s.type != 0 && s.type != 1))
+    if (isDeleted(s.lastUpdated) || (s.type != 0 && s.type != 1))
         return false;
     const QString name = veltrano::data::fromWireText(s.name);
     const QString value = veltrano::data::fromWireText(s.stringdata);
@@ -414,7 +417,7 @@ void applySettingStep(SettingList& l, const SettingStep& step)
         break;
     }
     case 2:
-        list[settingRow(l, step)].__set_lastUpdated(-1);
+        markDeleted(list[settingRow(l, step)]);
         l.selected = -1;
         break;
     default:
@@ -446,7 +449,7 @@ bool settingStepPossible(const SettingList& l, const SettingStep& step)
             || (!shown.isEmpty() && !veltrano::gui::rdwebaccess::holdsControlCharacters(shown));
     }
     if (step.kind == 2)
-        return row < l.list.size() && l.list[row].lastUpdated >= 0;
+        return row < l.list.size() && !isDeleted(l.list[row].lastUpdated);
     return true;
 }
 
@@ -655,9 +658,7 @@ void pickAccount(Session& s, QWidget* editor, const std::string& what)
     auto* add = editor->findChild<QPushButton*>(QStringLiteral("userGroupAddGroup"));
     s.throughDialog<UserGroupSelectionDialog>(what + ": picker", [add] { add->click(); },
                                               [](UserGroupSelectionDialog* picker) {
-                                                  picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
-                                                      ->setPlainText(QString::fromLatin1(kTypedAccount));
-                                                  picker->save();
+                                                  windowtest::pickTyped(picker, QString::fromLatin1(kTypedAccount));
                                               });
 }
 
@@ -696,6 +697,15 @@ void editAccess(Session& s, QWidget* editor, std::vector<std::string> access, co
     }
 }
 
+// Presses an editor's `button`, answering Yes to the question it asks
+// about an entry without users (an editor that asks nothing goes on at
+// once).
+void pressAnsweringYes(Session& s, QAbstractButton* button, const std::string& what)
+{
+    s.throughDialogs(what, [button] { button->click(); },
+                     {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })}, true);
+}
+
 void pressButton(QWidget* d, const char* name, bool ok)
 {
     auto* button = d->findChild<QPushButton*>(QString::fromLatin1(ok ? name : "cancelButton"));
@@ -707,37 +717,130 @@ void pressButton(QWidget* d, const char* name, bool ok)
 
 } // namespace
 
-class WebAccessSequencesTest : public QObject
+// The web feed's lists for the row sequences of a test program's session:
+// the remote desktop and RD Gateway servers, the resources, the workstation
+// agents, the standard settings, the allow list and the feed's texts, with
+// the rows selected in the resources, the agents and the allow list.
+class FeedList
 {
-    Q_OBJECT
-
-private:
-    windowtest::WindowSession m_window;
-    Session m_session{m_window};
-    rdwebaccess::AllData m_stored;
-    RowList<FeedState> m_list;
-    // A resource as Add makes it with a title typed and nothing else
-    // chosen, taken once on the stand-in's own feed; and the icon it shows
-    // (sent as none: the server gives a new resource its standard one).
-    Resource m_added;
-    std::shared_ptr<const common::Icon> m_addedIcon;
-    // The icon a new remote application shows: the standard one of its kind.
-    std::shared_ptr<const common::Icon> m_remoteAppIcon;
-
-    QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
-    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
-    ResourcesTab* resourcesTab() { return m_window.page<ResourcesTab>(); }
-
-    template <typename Ptr>
-    std::vector<int> viewRows(const char* viewName, const QList<Ptr>& cached, int role,
-                              const std::vector<std::size_t>& rows)
+public:
+    explicit FeedList(Session& session)
+        : m_session(session)
     {
-        QList<Ptr> wanted;
-        for (std::size_t row : rows) {
-            RC_ASSERT(row < std::size_t(cached.size()));
-            wanted.append(cached.at(int(row)));
-        }
-        return Session::rowsShowing(view(viewName), role, wanted);
+        list.name = "web feed";
+        // Long enough for an entry added, clicked and then refilled by a
+        // later action.
+        list.maxCommands = 24;
+        list.actions = {addTerminalServer(),
+                        editTerminalServer(),
+                        deleteTerminalServer(),
+                        addGatewayServer(),
+                        editGatewayServer(),
+                        deleteGatewayServer(),
+                        deleteResources(),
+                        addResource(),
+                        duplicateResources(),
+                        editResources(),
+                        editResourceDetails(),
+                        addAgent(),
+                        editAgent(),
+                        deleteAgent(),
+                        editAgentAccess(),
+                        standardSettings(),
+                        addToAllowListAction(),
+                        deleteFromAllowListAction(),
+                        editFeedSettings(),
+                        clickResources(),
+                        clickAgents(),
+                        clickAllowList()};
+        list.reloaded = [](FeedState& reloaded, const FeedState& before) {
+            // The resources and the allow list select the same rows again
+            // by position; the agents by their ids, which a reload may give
+            // to other rows.
+            if (before.resourcesSelected.known) {
+                const auto was = shownRows(before.resources);
+                const auto now = shownRows(reloaded.resources);
+                std::vector<std::size_t> rows;
+                for (std::size_t r : before.resourcesSelected.rows) {
+                    const auto place = std::size_t(std::lower_bound(was.begin(), was.end(), r) - was.begin());
+                    if (place < now.size())
+                        rows.push_back(now[place]);
+                }
+                reloaded.resourcesSelected = selectionOf(rows);
+            } else {
+                reloaded.resourcesSelected = Selection{};
+            }
+            if (before.allowSelected.known) {
+                std::vector<std::size_t> rows;
+                for (std::size_t r : before.allowSelected.rows) {
+                    if (r < reloaded.allowList.items.size())
+                        rows.push_back(r);
+                }
+                reloaded.allowSelected = selectionOf(rows);
+            } else {
+                reloaded.allowSelected = Selection{};
+            }
+            // Where no agent was selected, none is.
+            reloaded.agentsSelected = before.agentsSelected == kNoneSelected ? kNoneSelected : Selection{};
+        };
+        list.check = [](Session& s, const FeedModel& m, const std::string& after) {
+            expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
+            expectRows(after + ": remote desktop servers", m.now.terminals,
+                       QTerminalServerData::toThriftList(ctx()->rdwaTerminalServers()));
+            expectRows(after + ": RD Gateway servers", m.now.gateways,
+                       QGatewayServerData::toThriftList(ctx()->rdwaGatewayServers()));
+            expectRows(after + ": workstation agents", m.now.agents,
+                       QVLWSAgentData::toThriftList(ctx()->rdwaWorkstationAgents()));
+            expectRecord(after + ": allow list", m.now.allowList, QAllowListData::toThrift(ctx()->rdwaAllowList()));
+            expectRows(after + ": standard settings", m.now.stdValues,
+                       QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
+            expectRecord(after + ": web feed settings", m.now.config,
+                         veltrano::data::rdwebaccess::QServerConfig::toThrift(ctx()->rdwaServerConfig()));
+            expectSelected(after + ": resources selected", m.now.resourcesSelected,
+                           selectedRowsOf(s.widget<QTableView>("resourceView"), QResourceDataModel::ResourceRole,
+                                          ctx()->rdwaResources()));
+            expectSelected(after + ": agents selected", m.now.agentsSelected,
+                           selectedRowsOf(s.widget<QTableView>("WorkStationAddonView"), QVLWSAgentDataModel::AgentRole,
+                                          ctx()->rdwaWorkstationAgents()));
+            const auto allowRows = Session::selectedViewRows(s.widget<QListView>("webAccessAllowListView"));
+            expectSelected(after + ": allow list selected", m.now.allowSelected,
+                           std::vector<std::size_t>(allowRows.begin(), allowRows.end()));
+        };
+        list.saved = [](Session& s, const FeedModel& m) {
+            const auto calls = s.save("waa:saveAllData");
+            RC_ASSERT(calls.size() == 1u);
+            const auto sent = sentArguments<rdwebaccess::RDWebAccessAdminService_saveAllData_args>(calls.back()).data;
+            expectRows("Save: resources", m.now.resources, sent.resources);
+            expectRows("Save: remote desktop servers", m.now.terminals, sent.terminalServers);
+            expectRows("Save: RD Gateway servers", m.now.gateways, sent.gatewayServers);
+            expectRows("Save: workstation agents", m.now.agents, sent.workstationAgents);
+            expectRecord("Save: allow list", m.now.allowList, sent.allowList);
+            expectRows("Save: standard settings", m.now.stdValues, sent.stdValues);
+            expectRecord("Save: web feed settings", m.now.config, sent.config);
+        };
+    }
+
+    RowList<FeedState> list;
+
+    // Adds a resource with a title typed and nothing else chosen, on the
+    // stand-in's own feed, and keeps what Add made of it for the model.
+    void learnAddedResource()
+    {
+        m_session.load();
+        const int before = ctx()->rdwaResources().size();
+        NewResource reference;
+        reference.title = "Reference";
+        addResourceThrough(m_session, reference, "Add resource");
+        RC_ASSERT(ctx()->rdwaResources().size() == before + 1);
+        const auto added = ctx()->rdwaResources().last();
+        m_added = QResourceData::toThrift(added);
+        common::Icon shown;
+        shown.__set_iconType(static_cast<common::ResourceType::type>(added->iconType()));
+        shown.__set_data(added->iconData());
+        m_addedIcon = std::make_shared<const common::Icon>(shown);
+        common::Icon remoteApp = shown;
+        remoteApp.__set_iconType(common::ResourceType::TYPE_REMOTEAPP_STD);
+        m_remoteAppIcon = std::make_shared<const common::Icon>(remoteApp);
     }
 
     FeedState generateAndLoad(int maxRows)
@@ -816,6 +919,9 @@ private:
         // dialog), and passes.
         standin.setAgentTestBehaviour(0, 0, std::string());
         m_session.load();
+        // The rows the previous case left selected are not this case's.
+        for (const char* name : {"resourceView", "WorkStationAddonView", "webAccessAllowListView"})
+            m_session.widget<QAbstractItemView>(name)->selectionModel()->clear();
         FeedState s{normalisedList(resources),
                     {},
                     normalisedList(terminals),
@@ -824,14 +930,56 @@ private:
                     QAllowListData::toThrift(ctx()->rdwaAllowList()),
                     normalisedList(m_stored.stdValues),
                     m_stored.config,
-                    {},
-                    {},
-                    {}};
+                    kNoneSelected,
+                    kNoneSelected,
+                    kNoneSelected};
         // What the console holds of the stored list is what it sends back.
         expectRecord("the load: allow list", m_stored.allowList, s.allowList);
         for (const Resource& r : resources)
             s.icons.push_back(std::make_shared<const common::Icon>(r.icon));
         return s;
+    }
+
+private:
+    Session& m_session;
+    rdwebaccess::AllData m_stored;
+    // A resource as Add makes it with a title typed and nothing else
+    // chosen, taken once on the stand-in's own feed; and the icon it shows
+    // (sent as none: the server gives a new resource its standard one).
+    Resource m_added;
+    std::shared_ptr<const common::Icon> m_addedIcon;
+    // The icon a new remote application shows: the standard one of its kind.
+    std::shared_ptr<const common::Icon> m_remoteAppIcon;
+
+    QTableView* view(const char* name) { return m_session.widget<QTableView>(name); }
+    QPushButton* button(const char* name) { return m_session.widget<QPushButton>(name); }
+    ResourcesTab* resourcesTab() { return m_session.window().page<ResourcesTab>(); }
+
+    // Delete of a table's rows: those clicked (one, or three times in four
+    // up to `most`), or, twice as often where there are any, those left
+    // selected; with the table's button. None are selected after it.
+    template <typename Wire, typename Ptr>
+    Action<FeedState> deleteTableRows(const std::string& name, std::vector<Wire> FeedState::*rows,
+                                      Selection FeedState::*selected, const char* viewName, int role,
+                                      QList<Ptr> (*listed)(), const char* deleteButton, int weight, std::size_t most)
+    {
+        auto table = std::make_shared<Deletable<FeedState, Wire>>();
+        table->name = name;
+        table->rows = rows;
+        table->shown = listView<Ptr>([this, viewName] { return view(viewName); }, role, listed);
+        table->button = [this, deleteButton] { return button(deleteButton); };
+        // A selection the model cannot tell (after a reload that selects by
+        // id) gives a row no list has: a Delete of the rows left selected
+        // does not run then.
+        table->selected = [selected](const FeedState& s) {
+            return (s.*selected).known ? (s.*selected).rows : std::vector<std::size_t>{std::size_t(-1)};
+        };
+        table->unselect = [selected](FeedState& s) { s.*selected = kNoneSelected; };
+        DeleteDraw draw;
+        draw.weight = weight;
+        draw.leftSelected = 2;
+        draw.most = most;
+        return deleteAction<FeedState, Wire>(table, draw);
     }
 
     // -----------------------------------------------------------------------
@@ -947,7 +1095,7 @@ private:
                         server.__set_lastUpdated(0);
                     };
                     step.act = [=, &kind](const FeedModel&, Session& s) {
-                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(view(kind.view), 256, kind.cached(), {row}));
                         QPushButton* edit = button(kind.edit);
                         s.throughDialog<Editor>("Edit " + kind.name, [edit] { edit->click(); }, [&](Editor* d) {
                             if (what != 0)
@@ -973,11 +1121,11 @@ private:
                         auto& server = (m.now.*(kind.rows))[row];
                         // Refused while anything not deleted refers to it.
                         if (!kind.used(m.now, server.id))
-                            server.__set_lastUpdated(-1);
+                            markDeleted(server);
                     };
                     step.act = [this, row, &kind](const FeedModel& m, Session& s) {
                         const bool used = kind.used(m.now, (m.now.*(kind.rows))[row].id);
-                        m_session.clickRows(view(kind.view), viewRows(kind.view, kind.cached(), 256, {row}));
+                        m_session.clickRows(view(kind.view), viewRows(view(kind.view), 256, kind.cached(), {row}));
                         QPushButton* remove = button(kind.remove);
                         const bool refused =
                             s.throughDialogs("Delete " + kind.name, [remove] { remove->click(); },
@@ -990,36 +1138,29 @@ private:
                     return step;
                 }};
     }
+    Action<FeedState> addTerminalServer() { return addServerOf<TerminalServerEditDialog>(terminalKind()); }
+    Action<FeedState> editTerminalServer() { return editServerOf<TerminalServerEditDialog>(terminalKind()); }
+    Action<FeedState> deleteTerminalServer() { return deleteServerOf(terminalKind()); }
+    Action<FeedState> addGatewayServer() { return addServerOf<GatewayServerEditDialog>(gatewayKind()); }
+    Action<FeedState> editGatewayServer() { return editServerOf<GatewayServerEditDialog>(gatewayKind()); }
+    Action<FeedState> deleteGatewayServer() { return deleteServerOf(gatewayKind()); }
+
 
     // -----------------------------------------------------------------------
     // Resources
 
     std::vector<int> resourceRows(const std::vector<std::size_t>& rows)
     {
-        return viewRows("resourceView", ctx()->rdwaResources(), QResourceDataModel::ResourceRole, rows);
+        return rowseq::viewRows(view("resourceView"), QResourceDataModel::ResourceRole, ctx()->rdwaResources(), rows);
     }
 
+    // Delete of the resources clicked (one or several), or of those left
+    // selected, with the button.
     Action<FeedState> deleteResources()
     {
-        return {"Delete resources", 3, [](const FeedModel& m) { return !shownRows(m.now.resources).empty(); },
-                [this](const FeedModel& m) {
-                    const Target t = drawTarget(shownRows(m.now.resources), m.now.resourcesSelected,
-                                                *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 8}}));
-                    Step<FeedState> step;
-                    step.text = "Delete resources " + t.text();
-                    step.valid = [t](const FeedModel& m) { return targetValid(t, m.now.resources, m.now.resourcesSelected); };
-                    step.change = [t](FeedModel& m) {
-                        for (std::size_t r : t.in(m.now.resourcesSelected))
-                            m.now.resources[r].__set_lastUpdated(-1);
-                        m.now.resourcesSelected = kNoneSelected;
-                    };
-                    step.act = [this, t](const FeedModel&, Session&) {
-                        if (!t.asLeft)
-                            m_session.clickRows(view("resourceView"), resourceRows(t.clicked));
-                        button("ResourceDeleteButton")->click();
-                    };
-                    return step;
-                }};
+        return deleteTableRows<Resource, veltrano::data::rdwebaccess::QResourceDataPtr>(
+            "Resources", &FeedState::resources, &FeedState::resourcesSelected, "resourceView",
+            QResourceDataModel::ResourceRole, [] { return ctx()->rdwaResources(); }, "ResourceDeleteButton", 3, 8);
     }
 
     Action<FeedState> duplicateResources()
@@ -1111,9 +1252,7 @@ private:
                 pressButton(d, "okButton", false);
                 return;
             }
-            s.throughDialogs(
-                what + ": OK", [okButton] { okButton->click(); },
-                {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })}, true);
+            pressAnsweringYes(s, okButton, what + ": OK");
         });
     }
 
@@ -1297,10 +1436,7 @@ private:
                                 return;
                             }
                             auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
-                            s.throughDialogs(
-                                what + ": OK", [ok] { ok->click(); },
-                                {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })},
-                                true);
+                            pressAnsweringYes(s, ok, what + ": OK");
                             if (d->isVisible() != refused)
                                 RC_FAIL(what + (refused ? ": the editor took what it should refuse" : ": the editor stayed open"));
                             if (refused)
@@ -1349,24 +1485,18 @@ private:
                         if (!t.asLeft)
                             m_session.clickRows(view("resourceView"), resourceRows(t.clicked));
                         QPushButton* edit = button("ResourceEditButton");
-                        s.throughDialog<ResourceEditDialog>("Edit resources", [edit] { edit->click(); },
-                                                            [&](ResourceEditDialog* d) {
-                                                                if (what != 0)
-                                                                    d->findChild<QLineEdit*>(QStringLiteral("Title_lineEdit"))
-                                                                        ->setText(QString::fromStdString(title));
-                                                                if (what == 2) {
-                                                                    pressButton(d, "okButton", false);
-                                                                    return;
-                                                                }
-                                                                // Without users the editor asks whether to go on.
-                                                                auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
-                                                                s.throughDialogs(
-                                                                    "Edit resources: OK", [ok] { ok->click(); },
-                                                                    {Session::on<QMessageBox>([](QMessageBox* box) {
-                                                                        box->button(QMessageBox::Yes)->click();
-                                                                    })},
-                                                                    true);
-                                                            });
+                        s.throughDialog<ResourceEditDialog>("Edit resources", [edit] { edit->click(); }, [&](ResourceEditDialog* d) {
+                            if (what != 0)
+                                d->findChild<QLineEdit*>(QStringLiteral("Title_lineEdit"))
+                                    ->setText(QString::fromStdString(title));
+                            if (what == 2) {
+                                pressButton(d, "okButton", false);
+                                return;
+                            }
+                            // Without users the editor asks whether to go on.
+                            auto* ok = d->findChild<QPushButton*>(QStringLiteral("okButton"));
+                            pressAnsweringYes(s, ok, "Edit resources: OK");
+                        });
                     };
                     return step;
                 }};
@@ -1384,9 +1514,7 @@ private:
     static bool testAndSave(Session& s, VLWorkstationEditDialog* d, const std::string& what)
     {
         auto* save = d->findChild<QPushButton*>(QStringLiteral("testsaveButton"));
-        s.throughDialogs(what + ": Test and Save", [save] { save->click(); },
-                         {Session::on<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); })},
-                         true);
+        pressAnsweringYes(s, save, what + ": Test and Save");
         return !d->isVisible();
     }
 
@@ -1423,18 +1551,17 @@ private:
                     };
                     step.act = [=](const FeedModel&, Session& s) {
                         QPushButton* add = button("WorkStationAddonAddButton");
-                        s.throughDialog<VLWorkstationEditDialog>("Add agent", [add] { add->click(); },
-                                                                 [&](VLWorkstationEditDialog* d) {
-                                                                     d->findChild<QLineEdit*>(QStringLiteral("hostEdit"))->setText(QString::fromStdString(host));
-                                                                     d->findChild<QLineEdit*>(QStringLiteral("userNameEdit"))->setText(QString::fromStdString(user));
-                                                                     d->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QString::fromStdString(password));
-                                                                     if (!ok) {
-                                                                         pressButton(d, "testsaveButton", false);
-                                                                         return;
-                                                                     }
-                                                                     if (!testAndSave(s, d, "Add agent"))
-                                                                         RC_FAIL("Add agent: the editor stayed open");
-                                                                 });
+                        s.throughDialog<VLWorkstationEditDialog>("Add agent", [add] { add->click(); }, [&](VLWorkstationEditDialog* d) {
+                            d->findChild<QLineEdit*>(QStringLiteral("hostEdit"))->setText(QString::fromStdString(host));
+                            d->findChild<QLineEdit*>(QStringLiteral("userNameEdit"))->setText(QString::fromStdString(user));
+                            d->findChild<QLineEdit*>(QStringLiteral("passwordEdit"))->setText(QString::fromStdString(password));
+                            if (!ok) {
+                                pressButton(d, "testsaveButton", false);
+                                return;
+                            }
+                            if (!testAndSave(s, d, "Add agent"))
+                                RC_FAIL("Add agent: the editor stayed open");
+                        });
                     };
                     return step;
                 }};
@@ -1485,24 +1612,23 @@ private:
                         if (!t.asLeft)
                             m_session.clickRows(view("WorkStationAddonView"), agentRows({row}));
                         QPushButton* edit = button("WorkStationAddonEditButton");
-                        s.throughDialog<VLWorkstationEditDialog>(label, [edit] { edit->click(); },
-                                                                 [&](VLWorkstationEditDialog* d) {
-                                                                     if (typePort)
-                                                                         d->findChild<QLineEdit*>(QStringLiteral("portEdit"))->setText(QString::number(typed));
-                                                                     if (toggle) {
-                                                                         auto* box = d->findChild<QCheckBox*>(QStringLiteral("VLWSEnabledCheckBox"));
-                                                                         box->setChecked(!box->isChecked());
-                                                                     }
-                                                                     if (what == 2) {
-                                                                         pressButton(d, "testsaveButton", false);
-                                                                         return;
-                                                                     }
-                                                                     const bool closed = testAndSave(s, d, "Edit agent");
-                                                                     if (closed != testable)
-                                                                         RC_FAIL(std::string("Edit agent: the editor ") + (closed ? "took an agent its test refuses" : "stayed open"));
-                                                                     if (!closed)
-                                                                         pressButton(d, "testsaveButton", false);
-                                                                 });
+                        s.throughDialog<VLWorkstationEditDialog>(label, [edit] { edit->click(); }, [&](VLWorkstationEditDialog* d) {
+                            if (typePort)
+                                d->findChild<QLineEdit*>(QStringLiteral("portEdit"))->setText(QString::number(typed));
+                            if (toggle) {
+                                auto* box = d->findChild<QCheckBox*>(QStringLiteral("VLWSEnabledCheckBox"));
+                                box->setChecked(!box->isChecked());
+                            }
+                            if (what == 2) {
+                                pressButton(d, "testsaveButton", false);
+                                return;
+                            }
+                            const bool closed = testAndSave(s, d, "Edit agent");
+                            if (closed != testable)
+                                RC_FAIL(std::string("Edit agent: the editor ") + (closed ? "took an agent its test refuses" : "stayed open"));
+                            if (!closed)
+                                pressButton(d, "testsaveButton", false);
+                        });
                     };
                     return step;
                 }};
@@ -1510,7 +1636,8 @@ private:
 
     std::vector<int> agentRows(const std::vector<std::size_t>& rows)
     {
-        return viewRows("WorkStationAddonView", ctx()->rdwaWorkstationAgents(), QVLWSAgentDataModel::AgentRole, rows);
+        return rowseq::viewRows(view("WorkStationAddonView"), QVLWSAgentDataModel::AgentRole, ctx()->rdwaWorkstationAgents(),
+                                rows);
     }
 
     Action<FeedState> editAgentAccess()
@@ -1568,25 +1695,10 @@ private:
 
     Action<FeedState> deleteAgent()
     {
-        return {"Delete agents", 2, [](const FeedModel& m) { return !shownRows(m.now.agents).empty(); },
-                [this](const FeedModel& m) {
-                    const Target t = drawTarget(shownRows(m.now.agents), m.now.agentsSelected,
-                                                *rc::gen::weightedElement<std::size_t>({{3, 1}, {1, 3}}));
-                    Step<FeedState> step;
-                    step.text = "Delete agents " + t.text();
-                    step.valid = [t](const FeedModel& m) { return targetValid(t, m.now.agents, m.now.agentsSelected); };
-                    step.change = [t](FeedModel& m) {
-                        for (std::size_t r : t.in(m.now.agentsSelected))
-                            m.now.agents[r].__set_lastUpdated(-1);
-                        m.now.agentsSelected = kNoneSelected;
-                    };
-                    step.act = [this, t](const FeedModel&, Session&) {
-                        if (!t.asLeft)
-                            m_session.clickRows(view("WorkStationAddonView"), agentRows(t.clicked));
-                        button("WorkStationAddonDeleteButton")->click();
-                    };
-                    return step;
-                }};
+        return deleteTableRows<Agent, veltrano::data::rdwebaccess::QVLWSAgentDataPtr>(
+            "Agents", &FeedState::agents, &FeedState::agentsSelected, "WorkStationAddonView",
+            QVLWSAgentDataModel::AgentRole, [] { return ctx()->rdwaWorkstationAgents(); },
+            "WorkStationAddonDeleteButton", 2, 3);
     }
 
     // -----------------------------------------------------------------------
@@ -1613,6 +1725,135 @@ private:
         RC_FAIL("standard settings: the selected row shows no listed setting");
     }
 
+    // One step in the standard-settings dialog drawn for its list as the
+    // previous steps left it.
+    static SettingStep drawSettingStep(const SettingList& list)
+    {
+        const auto editable = indexesWhere<StdSetting>(list.list, settingEditable);
+        const auto shown =
+            indexesWhere<StdSetting>(list.list, [](const StdSetting& s) { return !isDeleted(s.lastUpdated); });
+        const bool left = list.selected >= 0;
+        const bool leftEditable = left && settingEditable(list.list[std::size_t(list.selected)]);
+        SettingStep step;
+        step.kind = *rc::gen::weightedElement<int>(
+            {{2, 0}, {editable.empty() ? 0u : 5u, 1}, {shown.empty() ? 0u : 2u, 2}, {1, 3}});
+        // Edit and Delete on the row the previous step left
+        // selected, about as often as on a clicked one.
+        step.asLeft = ((step.kind == 1 && leftEditable) || (step.kind == 2 && left))
+            && *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
+        step.text = *rc::gen::arbitrary<bool>();
+        step.name = *rc::gen::element<std::string>("audiomode", " padded name ", "name:with;marks", "K\xc3\xb6ln");
+        step.confirm = *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
+        if (step.kind == 1 && !step.asLeft)
+            step.row = *rc::gen::elementOf(editable);
+        if (step.kind == 2 && !step.asLeft)
+            step.row = *rc::gen::elementOf(shown);
+        const std::size_t row = settingRow(list, step);
+        if (step.kind == 1) {
+            const bool isText = list.list[row].type == 1;
+            // 0 Save untouched, 1 a new value, 2 part of a text
+            // value edited with the keys, 3 the stored value
+            // typed again.
+            const int how = *rc::gen::weightedElement<int>(
+                {{1, 0}, {1, 1}, {isText ? 3u : 0u, 2}, {isText ? 1u : 0u, 3}});
+            step.partial = how == 2;
+            if (how == 2)
+                step.edit = *textEdit();
+            step.value = how == 0 || how == 2 ? std::string()
+                : how == 3                    ? list.list[row].stringdata
+                : isText ? *rc::gen::element<std::string>("on;off", "x", "Gr\xc3\xbc\xc3\x9f" "e")
+                         : *rc::gen::element<std::string>("0", "-7", "2147483647", "42");
+            // A stored value no one types, or one the editor
+            // would refuse typed, is left as it is.
+            const QString typedBack = veltrano::data::fromWireText(step.value);
+            if (how == 3
+                && (typedBack.size() > kSettingValueLimit
+                    || veltrano::gui::rdwebaccess::holdsControlCharacters(typedBack)))
+                step.value.clear();
+        } else if (step.kind == 0) {
+            step.value = step.text ? *rc::gen::element<std::string>("on;off", "text: value", "x")
+                                   : *rc::gen::element<std::string>("0", "-2147483648", "3389");
+        }
+        // A part edit the editor would refuse becomes Save untouched.
+        if (!settingStepPossible(list, step)) {
+            step.partial = false;
+            step.value.clear();
+        }
+        return step;
+    }
+
+    static std::string settingStepText(const SettingList& list, const SettingStep& step)
+    {
+        const std::size_t row = settingRow(list, step);
+        const std::string where =
+            step.asLeft ? std::string("the row left selected") : "row " + std::to_string(row + 1);
+        if (step.kind == 0)
+            return std::string(" [Add ") + (step.text ? "text" : "number") + " \"" + step.name + "\" = "
+                + step.value + "]";
+        else if (step.kind == 1)
+            return " [Edit " + where
+                + (step.partial         ? ", value: " + describe(step.edit)
+                       : step.value.empty() ? std::string(", Save untouched")
+                                            : ", value " + step.value.substr(0, 40))
+                + "]";
+        else if (step.kind == 2)
+            return " [Delete " + where + "]";
+        else
+            return std::string(" [Restore Default, ") + (step.confirm ? "Restore" : "No") + "]";
+    }
+
+    // Step `i` made in the open standard-settings dialog, whose list (in the
+    // model) is `list` before it and after it.
+    static void makeSettingStep(Session& s, StdValueDialog* d, SettingList& list, const SettingStep& step,
+                                std::size_t i)
+    {
+        auto* table = d->findChild<QTableView*>(QStringLiteral("stdValueView"));
+        const auto pressed = [d](const char* name) {
+            return [d, name] { d->findChild<QPushButton*>(QLatin1String(name))->click(); };
+        };
+        const std::size_t row = settingRow(list, step);
+        if ((step.kind == 1 || step.kind == 2) && !step.asLeft) {
+            const auto cached = ctx()->rdwaStandardSettings();
+            RC_ASSERT(row < std::size_t(cached.size()));
+            s.clickRows(table, Session::rowsShowing(table, QStandardSettingsDataModel::SettingRole,
+                                                    QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>{
+                                                        cached.at(int(row))}));
+        }
+        if (step.kind == 0 || step.kind == 1) {
+            s.throughDialog<StdValueEditDialog>(
+                "Standard settings: editor", pressed(step.kind == 0 ? "StdValueAddButton" : "StdValueEditButton"),
+                [&](StdValueEditDialog* e) {
+                    auto* value = e->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
+                    if (step.kind == 0) {
+                        e->findChild<QComboBox*>(QStringLiteral("Type_comboBox"))->setCurrentIndex(step.text ? 1 : 0);
+                        e->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(veltrano::data::fromWireText(step.name));
+                    }
+                    if (step.partial)
+                        performEdit(value, step.edit, veltrano::data::fromWireText(list.list[row].stringdata));
+                    else if (!step.value.empty())
+                        typeInto(value, veltrano::data::fromWireText(step.value));
+                    e->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
+                    if (e->isVisible())
+                        RC_FAIL("the standard-setting editor refused what it was given");
+                });
+        } else if (step.kind == 2) {
+            pressed("StdValueDeleteButton")();
+        } else {
+            s.throughDialog<QMessageBox>(
+                "Standard settings: Restore Default", pressed("StdValueRestoreDefaultButton"),
+                [&](QMessageBox* box) {
+                    box->button(step.confirm ? QMessageBox::RestoreDefaults : QMessageBox::No)->click();
+                });
+        }
+        applySettingStep(list, step);
+        const long selected = selectedSetting(table);
+        if (selected != list.selected)
+            RC_FAIL("standard settings, after step " + std::to_string(i + 1) + ": "
+                    + (selected < 0 ? std::string("no row") : "row " + std::to_string(selected + 1))
+                    + " selected, the model has "
+                    + (list.selected < 0 ? std::string("none") : "row " + std::to_string(list.selected + 1)));
+    }
+
     Action<FeedState> standardSettings()
     {
         return {"Standard settings", 4, nullptr, [this](const FeedModel& m) {
@@ -1621,71 +1862,8 @@ private:
                     std::string text = "Standard settings:";
                     const int count = *rc::gen::inRange(1, 5);
                     for (int i = 0; i < count; ++i) {
-                        const auto editable = indexesWhere<StdSetting>(list.list, settingEditable);
-                        const auto shown =
-                            indexesWhere<StdSetting>(list.list, [](const StdSetting& s) { return s.lastUpdated >= 0; });
-                        const bool left = list.selected >= 0;
-                        const bool leftEditable = left && settingEditable(list.list[std::size_t(list.selected)]);
-                        SettingStep step;
-                        step.kind = *rc::gen::weightedElement<int>(
-                            {{2, 0}, {editable.empty() ? 0u : 5u, 1}, {shown.empty() ? 0u : 2u, 2}, {1, 3}});
-                        // Edit and Delete on the row the previous step left
-                        // selected, about as often as on a clicked one.
-                        step.asLeft = ((step.kind == 1 && leftEditable) || (step.kind == 2 && left))
-                            && *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
-                        step.text = *rc::gen::arbitrary<bool>();
-                        step.name = *rc::gen::element<std::string>("audiomode", " padded name ", "name:with;marks", "K\xc3\xb6ln");
-                        step.confirm = *rc::gen::weightedElement<bool>({{2, true}, {1, false}});
-                        if (step.kind == 1 && !step.asLeft)
-                            step.row = *rc::gen::elementOf(editable);
-                        if (step.kind == 2 && !step.asLeft)
-                            step.row = *rc::gen::elementOf(shown);
-                        const std::size_t row = settingRow(list, step);
-                        if (step.kind == 1) {
-                            const bool isText = list.list[row].type == 1;
-                            // 0 Save untouched, 1 a new value, 2 part of a text
-                            // value edited with the keys, 3 the stored value
-                            // typed again.
-                            const int how = *rc::gen::weightedElement<int>(
-                                {{1, 0}, {1, 1}, {isText ? 3u : 0u, 2}, {isText ? 1u : 0u, 3}});
-                            step.partial = how == 2;
-                            if (how == 2)
-                                step.edit = *textEdit();
-                            step.value = how == 0 || how == 2 ? std::string()
-                                : how == 3                    ? list.list[row].stringdata
-                                : isText ? *rc::gen::element<std::string>("on;off", "x", "Gr\xc3\xbc\xc3\x9f" "e")
-                                         : *rc::gen::element<std::string>("0", "-7", "2147483647", "42");
-                            // A stored value no one types, or one the editor
-                            // would refuse typed, is left as it is.
-                            const QString typedBack = veltrano::data::fromWireText(step.value);
-                            if (how == 3
-                                && (typedBack.size() > kSettingValueLimit
-                                    || veltrano::gui::rdwebaccess::holdsControlCharacters(typedBack)))
-                                step.value.clear();
-                        } else if (step.kind == 0) {
-                            step.value = step.text ? *rc::gen::element<std::string>("on;off", "text: value", "x")
-                                                   : *rc::gen::element<std::string>("0", "-2147483648", "3389");
-                        }
-                        // A part edit the editor would refuse becomes Save untouched.
-                        if (!settingStepPossible(list, step)) {
-                            step.partial = false;
-                            step.value.clear();
-                        }
-                        const std::string where =
-                            step.asLeft ? std::string("the row left selected") : "row " + std::to_string(row + 1);
-                        if (step.kind == 0)
-                            text += std::string(" [Add ") + (step.text ? "text" : "number") + " \"" + step.name + "\" = "
-                                + step.value + "]";
-                        else if (step.kind == 1)
-                            text += " [Edit " + where
-                                + (step.partial         ? ", value: " + describe(step.edit)
-                                       : step.value.empty() ? std::string(", Save untouched")
-                                                            : ", value " + step.value.substr(0, 40))
-                                + "]";
-                        else if (step.kind == 2)
-                            text += " [Delete " + where + "]";
-                        else
-                            text += std::string(" [Restore Default, ") + (step.confirm ? "Restore" : "No") + "]";
+                        const SettingStep step = drawSettingStep(list);
+                        text += settingStepText(list, step);
                         applySettingStep(list, step);
                         steps.push_back(step);
                     }
@@ -1709,56 +1887,10 @@ private:
                     step.act = [this, steps](const FeedModel& m, Session& s) {
                         QPushButton* open = button("StandardSettingsButton");
                         s.throughDialog<StdValueDialog>("Standard settings", [open] { open->click(); }, [&](StdValueDialog* d) {
-                            auto* table = d->findChild<QTableView*>(QStringLiteral("stdValueView"));
-                            const auto pressed = [d](const char* name) {
-                                return [d, name] { d->findChild<QPushButton*>(QLatin1String(name))->click(); };
-                            };
                             SettingList list{m.now.stdValues, -1};
-                            for (std::size_t i = 0; i < steps.size(); ++i) {
-                                const SettingStep& step = steps[i];
-                                const std::size_t row = settingRow(list, step);
-                                if ((step.kind == 1 || step.kind == 2) && !step.asLeft) {
-                                    const auto cached = ctx()->rdwaStandardSettings();
-                                    RC_ASSERT(row < std::size_t(cached.size()));
-                                    s.clickRows(table, Session::rowsShowing(table, QStandardSettingsDataModel::SettingRole,
-                                                                            QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>{
-                                                                                cached.at(int(row))}));
-                                }
-                                if (step.kind == 0 || step.kind == 1) {
-                                    s.throughDialog<StdValueEditDialog>(
-                                        "Standard settings: editor", pressed(step.kind == 0 ? "StdValueAddButton" : "StdValueEditButton"),
-                                        [&](StdValueEditDialog* e) {
-                                            auto* value = e->findChild<QLineEdit*>(QStringLiteral("ValueEdit"));
-                                            if (step.kind == 0) {
-                                                e->findChild<QComboBox*>(QStringLiteral("Type_comboBox"))->setCurrentIndex(step.text ? 1 : 0);
-                                                e->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->setText(veltrano::data::fromWireText(step.name));
-                                            }
-                                            if (step.partial)
-                                                performEdit(value, step.edit, veltrano::data::fromWireText(list.list[row].stringdata));
-                                            else if (!step.value.empty())
-                                                typeInto(value, veltrano::data::fromWireText(step.value));
-                                            e->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
-                                            if (e->isVisible())
-                                                RC_FAIL("the standard-setting editor refused what it was given");
-                                        });
-                                } else if (step.kind == 2) {
-                                    pressed("StdValueDeleteButton")();
-                                } else {
-                                    s.throughDialog<QMessageBox>(
-                                        "Standard settings: Restore Default", pressed("StdValueRestoreDefaultButton"),
-                                        [&](QMessageBox* box) {
-                                            box->button(step.confirm ? QMessageBox::RestoreDefaults : QMessageBox::No)->click();
-                                        });
-                                }
-                                applySettingStep(list, step);
-                                const long selected = selectedSetting(table);
-                                if (selected != list.selected)
-                                    RC_FAIL("standard settings, after step " + std::to_string(i + 1) + ": "
-                                            + (selected < 0 ? std::string("no row") : "row " + std::to_string(selected + 1))
-                                            + " selected, the model has "
-                                            + (list.selected < 0 ? std::string("none") : "row " + std::to_string(list.selected + 1)));
-                            }
-                            pressed("saveButton")();
+                            for (std::size_t i = 0; i < steps.size(); ++i)
+                                makeSettingStep(s, d, list, steps[i], i);
+                            d->findChild<QPushButton*>(QStringLiteral("saveButton"))->click();
                         });
                     };
                     return step;
@@ -1782,12 +1914,13 @@ private:
                         QPushButton* add = button("webAccessAllowListAddButton");
                         s.throughDialog<UserGroupSelectionDialog>(
                             "Allow list Add", [add] { add->click(); }, [ok](UserGroupSelectionDialog* picker) {
+                                if (ok) {
+                                    windowtest::pickTyped(picker, QString::fromLatin1(kTypedAccount));
+                                    return;
+                                }
                                 picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
                                     ->setPlainText(QString::fromLatin1(kTypedAccount));
-                                if (ok)
-                                    picker->save();
-                                else
-                                    picker->reject();
+                                picker->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
                             });
                     };
                     return step;
@@ -1880,78 +2013,66 @@ private:
     }
 
     // -----------------------------------------------------------------------
-    // The selections
+    // The selections: rows clicked in a list and nothing else; the next
+    // actions meet them as the click left them.
 
-    // Rows clicked in a list and nothing else: the next actions meet them
-    // as the click left them.
-    Action<FeedState> clickRowsOf(const std::string& list)
+    // Rows of a table clicked: often the row last added (the list's last
+    // entry), which has no id yet to be found again by; else up to `most`.
+    template <typename Wire>
+    Action<FeedState> clickTableRows(const std::string& list, std::vector<Wire> FeedState::*rows,
+                                     Selection FeedState::*selected, const char* viewName,
+                                     std::vector<int> (FeedList::*viewRowsOf)(const std::vector<std::size_t>&),
+                                     std::size_t most)
     {
-        return {"Click rows of the " + list, 3,
-                [list](const FeedModel& m) {
-                    return list == "resources"  ? !shownRows(m.now.resources).empty()
-                        : list == "agents"      ? !shownRows(m.now.agents).empty()
-                                                : !m.now.allowList.items.empty();
-                },
-                [this, list](const FeedModel& m) {
-                    std::vector<std::size_t> rows;
-                    // Often the row last added (the list's last entry): a new
-                    // entry has no id yet to be found again by.
+        return {"Click rows of the " + list, 3, [rows](const FeedModel& m) { return !shownRows(m.now.*rows).empty(); },
+                [=](const FeedModel& m) {
                     const bool last = *rc::gen::arbitrary<bool>();
-                    if (list == "resources") {
-                        const auto shown = shownRows(m.now.resources);
-                        rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 4);
-                    } else if (list == "agents") {
-                        const auto shown = shownRows(m.now.agents);
-                        rows = last ? std::vector<std::size_t>{shown.back()} : someOf(shown, 3);
-                    } else {
-                        std::vector<std::size_t> all(m.now.allowList.items.size());
-                        for (std::size_t i = 0; i < all.size(); ++i)
-                            all[i] = i;
-                        rows = someOf(all, 1);
-                    }
+                    const auto shown = shownRows(m.now.*rows);
+                    const std::vector<std::size_t> clicked =
+                        last ? std::vector<std::size_t>{shown.back()} : someOf(shown, most);
                     Step<FeedState> step;
-                    step.text = "Click " + list + " " + rowsText(rows);
-                    step.valid = [list, rows](const FeedModel& m) {
-                        return list == "resources" ? allShown(m.now.resources, rows)
-                            : list == "agents"     ? allShown(m.now.agents, rows)
-                                                   : rows.back() < m.now.allowList.items.size();
-                    };
-                    step.change = [list, rows](FeedModel& m) {
-                        (list == "resources" ? m.now.resourcesSelected
-                         : list == "agents"  ? m.now.agentsSelected
-                                             : m.now.allowSelected) = selectionOf(rows);
-                    };
-                    step.act = [this, list, rows](const FeedModel&, Session& s) {
-                        if (list == "resources")
-                            s.clickRows(view("resourceView"), resourceRows(rows));
-                        else if (list == "agents")
-                            s.clickRows(view("WorkStationAddonView"), agentRows(rows));
-                        else
-                            s.clickRows(m_session.widget<QListView>("webAccessAllowListView"),
-                                        std::vector<int>(rows.begin(), rows.end()));
+                    step.text = "Click " + list + " " + rowsText(clicked);
+                    step.valid = [rows, clicked](const FeedModel& m) { return allShown(m.now.*rows, clicked); };
+                    step.change = [selected, clicked](FeedModel& m) { m.now.*selected = selectionOf(clicked); };
+                    step.act = [this, viewName, viewRowsOf, clicked](const FeedModel&, Session& s) {
+                        s.clickRows(view(viewName), (this->*viewRowsOf)(clicked));
                     };
                     return step;
                 }};
     }
 
-    // The entries selected in `v`: their places in the cached list.
-    template <typename Ptr>
-    static std::vector<std::size_t> selectedEntries(const QAbstractItemView* v, const QList<Ptr>& cached, int role)
+    Action<FeedState> clickResources()
     {
-        std::unordered_map<const void*, std::size_t> place;
-        for (int i = 0; i < cached.size(); ++i)
-            place.emplace(cached.at(i).data(), std::size_t(i));
-        std::vector<std::size_t> out;
-        for (int row : Session::selectedViewRows(v)) {
-            const auto entry = v->model()->index(row, 0).data(role).template value<Ptr>();
-            const auto found = place.find(entry.data());
-            if (found == place.end())
-                RC_FAIL("a selected row shows no listed entry");
-            out.push_back(found->second);
-        }
-        std::sort(out.begin(), out.end());
-        return out;
+        return clickTableRows("resources", &FeedState::resources, &FeedState::resourcesSelected, "resourceView",
+                              &FeedList::resourceRows, 4);
     }
+
+    Action<FeedState> clickAgents()
+    {
+        return clickTableRows("agents", &FeedState::agents, &FeedState::agentsSelected, "WorkStationAddonView",
+                              &FeedList::agentRows, 3);
+    }
+
+    // One row: the list selects one at a time.
+    Action<FeedState> clickAllowList()
+    {
+        return {"Click rows of the allow list", 3, [](const FeedModel& m) { return !m.now.allowList.items.empty(); },
+                [](const FeedModel& m) {
+                    std::vector<std::size_t> all(m.now.allowList.items.size());
+                    for (std::size_t i = 0; i < all.size(); ++i)
+                        all[i] = i;
+                    const std::vector<std::size_t> rows = someOf(all, 1);
+                    Step<FeedState> step;
+                    step.text = "Click allow list " + rowsText(rows);
+                    step.valid = [rows](const FeedModel& m) { return rows.back() < m.now.allowList.items.size(); };
+                    step.change = [rows](FeedModel& m) { m.now.allowSelected = selectionOf(rows); };
+                    step.act = [rows](const FeedModel&, Session& s) {
+                        s.clickRows(s.widget<QListView>("webAccessAllowListView"), std::vector<int>(rows.begin(), rows.end()));
+                    };
+                    return step;
+                }};
+    }
+
 
     static void expectSelected(const std::string& what, const Selection& model, const std::vector<std::size_t>& console)
     {
@@ -1961,6 +2082,17 @@ private:
                 + selectionText(model));
     }
 
+};
+
+class WebAccessSequencesTest : public QObject
+{
+    Q_OBJECT
+
+private:
+    windowtest::WindowSession m_window;
+    Session m_session{m_window};
+    std::unique_ptr<FeedList> m_feed;
+
 private slots:
     void initTestCase()
     {
@@ -1968,119 +2100,20 @@ private slots:
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "W3b-Feed-Sequences"};
         QVERIFY(m_session.start(options));
-        m_session.load();
-        const int before = ctx()->rdwaResources().size();
+        m_feed = std::make_unique<FeedList>(m_session);
         try {
-            NewResource reference;
-            reference.title = "Reference";
-            addResourceThrough(m_session, reference, "Add resource");
+            m_feed->learnAddedResource();
         } catch (const rc::detail::CaseResult& failed) {
             QFAIL(failed.description.c_str());
         }
-        QCOMPARE(ctx()->rdwaResources().size(), before + 1);
-        const auto added = ctx()->rdwaResources().last();
-        m_added = QResourceData::toThrift(added);
-        common::Icon shown;
-        shown.__set_iconType(static_cast<common::ResourceType::type>(added->iconType()));
-        shown.__set_data(added->iconData());
-        m_addedIcon = std::make_shared<const common::Icon>(shown);
-        common::Icon remoteApp = shown;
-        remoteApp.__set_iconType(common::ResourceType::TYPE_REMOTEAPP_STD);
-        m_remoteAppIcon = std::make_shared<const common::Icon>(remoteApp);
-
-        m_list.name = "web feed";
-        // Long enough for an entry added, clicked and then refilled by a
-        // later action.
-        m_list.maxCommands = 24;
-        m_list.actions = {addServerOf<TerminalServerEditDialog>(terminalKind()),
-                          editServerOf<TerminalServerEditDialog>(terminalKind()),
-                          deleteServerOf(terminalKind()),
-                          addServerOf<GatewayServerEditDialog>(gatewayKind()),
-                          editServerOf<GatewayServerEditDialog>(gatewayKind()),
-                          deleteServerOf(gatewayKind()),
-                          deleteResources(),
-                          addResource(),
-                          duplicateResources(),
-                          editResources(),
-                          editResourceDetails(),
-                          addAgent(),
-                          editAgent(),
-                          deleteAgent(),
-                          editAgentAccess(),
-                          standardSettings(),
-                          addToAllowListAction(),
-                          deleteFromAllowListAction(),
-                          editFeedSettings(),
-                          clickRowsOf("resources"),
-                          clickRowsOf("agents"),
-                          clickRowsOf("allow list")};
-        m_list.reloaded = [](FeedState& reloaded, const FeedState& before) {
-            // The resources and the allow list select the same rows again
-            // by position; the agents by their ids, which a reload may give
-            // to other rows.
-            if (before.resourcesSelected.known) {
-                const auto was = shownRows(before.resources);
-                const auto now = shownRows(reloaded.resources);
-                std::vector<std::size_t> rows;
-                for (std::size_t r : before.resourcesSelected.rows) {
-                    const auto place = std::size_t(std::lower_bound(was.begin(), was.end(), r) - was.begin());
-                    if (place < now.size())
-                        rows.push_back(now[place]);
-                }
-                reloaded.resourcesSelected = selectionOf(rows);
-            }
-            if (before.allowSelected.known) {
-                std::vector<std::size_t> rows;
-                for (std::size_t r : before.allowSelected.rows) {
-                    if (r < reloaded.allowList.items.size())
-                        rows.push_back(r);
-                }
-                reloaded.allowSelected = selectionOf(rows);
-            }
-        };
-        m_list.check = [](Session& s, const FeedModel& m, const std::string& after) {
-            expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
-            expectRows(after + ": remote desktop servers", m.now.terminals,
-                       QTerminalServerData::toThriftList(ctx()->rdwaTerminalServers()));
-            expectRows(after + ": RD Gateway servers", m.now.gateways,
-                       QGatewayServerData::toThriftList(ctx()->rdwaGatewayServers()));
-            expectRows(after + ": workstation agents", m.now.agents,
-                       QVLWSAgentData::toThriftList(ctx()->rdwaWorkstationAgents()));
-            expectRecord(after + ": allow list", m.now.allowList, QAllowListData::toThrift(ctx()->rdwaAllowList()));
-            expectRows(after + ": standard settings", m.now.stdValues,
-                       QStandardSettingsData::toThriftList(ctx()->rdwaStandardSettings()));
-            expectRecord(after + ": web feed settings", m.now.config,
-                         veltrano::data::rdwebaccess::QServerConfig::toThrift(ctx()->rdwaServerConfig()));
-            expectSelected(after + ": resources selected", m.now.resourcesSelected,
-                           selectedEntries(s.widget<QTableView>("resourceView"), ctx()->rdwaResources(),
-                                           QResourceDataModel::ResourceRole));
-            expectSelected(after + ": agents selected", m.now.agentsSelected,
-                           selectedEntries(s.widget<QTableView>("WorkStationAddonView"), ctx()->rdwaWorkstationAgents(),
-                                           QVLWSAgentDataModel::AgentRole));
-            const auto allowRows = Session::selectedViewRows(s.widget<QListView>("webAccessAllowListView"));
-            expectSelected(after + ": allow list selected", m.now.allowSelected,
-                           std::vector<std::size_t>(allowRows.begin(), allowRows.end()));
-        };
-        m_list.saved = [](Session& s, const FeedModel& m) {
-            const auto calls = s.save("waa:saveAllData");
-            RC_ASSERT(calls.size() == 1u);
-            const auto sent = sentArguments<rdwebaccess::RDWebAccessAdminService_saveAllData_args>(calls.back()).data;
-            expectRows("Save: resources", m.now.resources, sent.resources);
-            expectRows("Save: remote desktop servers", m.now.terminals, sent.terminalServers);
-            expectRows("Save: RD Gateway servers", m.now.gateways, sent.gatewayServers);
-            expectRows("Save: workstation agents", m.now.agents, sent.workstationAgents);
-            expectRecord("Save: allow list", m.now.allowList, sent.allowList);
-            expectRows("Save: standard settings", m.now.stdValues, sent.stdValues);
-            expectRecord("Save: web feed settings", m.now.config, sent.config);
-        };
     }
 
     void cleanupTestCase() { m_window.stop(); }
 
     void feedSequences()
     {
-        QVERIFY(rowseq::check<FeedState>("web feed lists: row actions", m_session, m_list,
-                                         [this] { return generateAndLoad(300); }));
+        QVERIFY(rowseq::check<FeedState>("web feed lists: row actions", m_session, m_feed->list,
+                                         [this] { return m_feed->generateAndLoad(300); }));
     }
 };
 

@@ -376,6 +376,9 @@ int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Rec
     };
     plain.showFirst(recordPointers(lists[0]), n / 2);
     read(plain.selectedRecord());
+    // Scrolled as the console's table is: the same rows painted.
+    plain.view().verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    plain.view().horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
     // What showing the plain window left for later (a repaint of the
     // console's window, which is no longer the active one) is done before
     // either side's first clock.

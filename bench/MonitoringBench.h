@@ -22,6 +22,8 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QList>
 #include <QScopedPointer>
 #include <QScrollBar>
 #include <QSettings>
@@ -225,9 +227,27 @@ struct MonitoringPageBench {
     typename PlainConnectionTable<const Record*, Key>::Cell cell;
     const Key Record::*key;
     std::function<PlainSortFields(const Record* const&)> sortFields;
-    // What the details pane reads of the selected record.
-    std::function<void(const Record* const&)> read;
+    // The details the console shows of the selected record, which the plain
+    // table shows too: their titles, and the texts of a record into the
+    // labels beside them (as many).
+    QStringList detailTitles;
+    std::function<void(const Record* const&, const QList<QLabel*>&)> showDetails;
 };
+
+// The target computer as the details show it: its flag (a country with one)
+// before its name.
+inline void showPlainTarget(QLabel* label, const std::string& computer, const std::string& country)
+{
+    const QString name = QString::fromStdString(computer);
+    if (country.empty()) {
+        label->setTextFormat(Qt::PlainText);
+        label->setText(name);
+        return;
+    }
+    label->setTextFormat(Qt::RichText);
+    label->setText(QStringLiteral("<img src=\":/flags/") + QString::fromStdString(country).toLower()
+                   + QStringLiteral(".png\"  height=\"10\"> ") + name.toHtmlEscaped());
+}
 
 // The main() of a monitoring page's benchmark:
 //
@@ -347,7 +367,22 @@ int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Rec
     // The baseline: the same records in a plain table of the same size.
     PlainConnectionTable<const Record*, Key> plain(view, bench.cell, bench.key, bench.sortFields,
                                                    click ? 0 : sortColumn, click ? Qt::AscendingOrder : order);
+    // The selected record's details, shown below the plain table as the
+    // console shows them below its own.
+    const QList<QLabel*> details = plain.addDetails(bench.detailTitles);
+    const std::function<void(const Record* const&)> read = [&bench, &details](const Record* const& record) {
+        if (record)
+            bench.showDetails(record, details);
+    };
     plain.showFirst(recordPointers(lists[0]), n / 2);
+    read(plain.selectedRecord());
+    // Scrolled as the console's table is: the same rows painted.
+    plain.view().verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    plain.view().horizontalScrollBar()->setValue(view->horizontalScrollBar()->value());
+    // What showing the plain window left for later (a repaint of the
+    // console's window, which is no longer the active one) is done before
+    // either side's first clock.
+    runUntilIdle();
 
     std::string title = bench.title + " monitoring";
     SideBySideTimes times;
@@ -369,7 +404,7 @@ int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Rec
         times.ratio.push_back(times.subject.back() / times.baseline.back());
         title += ", first click onto the user column";
     } else {
-        times = runMonitoringTicks<Record, Key>(ticks, lists, view, consoleRefill, plain, bench.read);
+        times = runMonitoringTicks<Record, Key>(ticks, lists, view, consoleRefill, plain, read);
         title += " tick";
     }
     if (page->clientStatisticsTimer()->isActive() || page->serverStatusTimer()->isActive()) {

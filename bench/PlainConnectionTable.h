@@ -8,21 +8,29 @@
 // once, one sort of them by the chosen column and order, a model reset, the
 // remembered connection looked up by its key and selected, its record read
 // for the details, the scroll positions put back. Painting is the caller's.
+// Where the console shows the selected connection's details beside its
+// table, the plain table shows them too (addDetails): labels below the
+// table in the same window, which the caller's `read` fills.
 
 #include "Painted.h"
 
 #include <QAbstractTableModel>
+#include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QList>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTableView>
+#include <QVBoxLayout>
+#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -135,12 +143,45 @@ public:
 
     QTableView& view() { return view_; }
 
+    // Puts the table in a window with a pane of details below it: a title
+    // and a label for each of `titles`, as a plain program lays them out.
+    // Answers the labels, for the caller to fill.
+    QList<QLabel*> addDetails(const QStringList& titles)
+    {
+        const QSize tableSize = view_.size();
+        window_ = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window_.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(&view_);
+        auto* pane = new QWidget;
+        auto* grid = new QGridLayout(pane);
+        QList<QLabel*> values;
+        for (int i = 0; i < titles.size(); ++i) {
+            grid->addWidget(new QLabel(titles.at(i)), i, 0);
+            auto* value = new QLabel;
+            grid->addWidget(value, i, 1);
+            values << value;
+        }
+        grid->setColumnStretch(1, 1);
+        layout->addWidget(pane);
+        window_->resize(tableSize.width(), tableSize.height() + pane->sizeHint().height());
+        window_->show();
+        return values;
+    }
+
     // Untimed: the first list shown with `row` selected, and painted.
     void showFirst(const QList<Ptr>& list, int row)
     {
         refill(list, [](const Ptr&) {});
         view_.selectRow(row);
         runUntilPainted(view_.viewport());
+    }
+
+    // The record of the selected row; null without one.
+    Ptr selectedRecord() const
+    {
+        const QModelIndex current = view_.currentIndex();
+        return current.isValid() ? model_.rows.at(current.row()) : Ptr();
     }
 
     // One tick; `read` reads the selected record as the details pane does.
@@ -189,6 +230,10 @@ public:
     }
 
 private:
+    // The window of table and details (addDetails); made before the table,
+    // so that the table leaves it before it goes.
+    std::unique_ptr<QWidget> window_;
+
     struct Model : QAbstractTableModel {
         Model(Cell c, const QAbstractItemModel* titles)
             : cell(std::move(c))

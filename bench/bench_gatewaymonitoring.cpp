@@ -14,9 +14,14 @@
 #include "MonitoringBench.h"
 #include "QSortedConnectionModels.h"
 #include "StandinServer.h"
+#include "bytestext.h"
 #include "gateway/GatewayStandin.h"
 #include "gatewaypage.h"
 
+#include <QLabel>
+#include <QList>
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,7 +81,15 @@ int main(int argc, char** argv)
                                                 quorvane::bench::shownAddress(c->clientIP), c->connectedOn,
                                                 c->connectionDuration, c->inactiveDuration};
     };
-    static volatile qint64 sink = 0;
-    bench.read = [](const Record* const& c) { sink = sink + c->byteSent + c->port; };
+    bench.detailTitles = QStringList{QStringLiteral("Target computer:"), QStringLiteral("Target port:"),
+                          QStringLiteral("Connection type:"), QStringLiteral("Sent to server:"),
+                          QStringLiteral("Sent to client:")};
+    bench.showDetails = [](const Record* const& c, const QList<QLabel*>& labels) {
+        quorvane::bench::showPlainTarget(labels.at(0), c->targetComputer, c->countryCodeTarget);
+        labels.at(1)->setText(QString::number(c->port));
+        labels.at(2)->setText(c->transportMode == 1 ? QStringLiteral("Chunked") : QStringLiteral("WebSocket"));
+        labels.at(3)->setText(veltrano::gui::getBytesInText(quint64(std::max<int64_t>(0, c->bytesReceived))));
+        labels.at(4)->setText(veltrano::gui::getBytesInText(quint64(std::max<int64_t>(0, c->byteSent))));
+    };
     return quorvane::bench::runMonitoringPage(argc, argv, bench);
 }

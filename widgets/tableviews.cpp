@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace veltrano::gui {
@@ -374,9 +375,45 @@ int widestTextInView(const QTableView* view, int column)
     return widest;
 }
 
+int NarrowColumnFit::widestInView(const QTableView* view)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model)
+        return 0;
+    if (view->font() != m_font) {
+        m_font = view->font();
+        m_measured.clear();
+    }
+    // Lengths of a column of numbers are few; texts of any length a server
+    // sends are measured again rather than kept without bound.
+    constexpr int kMaxKeptLengths = 32;
+    if (m_measured.size() > kMaxKeptLengths)
+        m_measured.clear();
+    const int first = qMax(0, view->rowAt(0));
+    const int end = qMin(model->rowCount(), first + rowsInView(view));
+    std::optional<QFontMetrics> metrics;
+    int widest = 0;
+    for (int row = first; row < end; ++row) {
+        const QString text = model->index(row, m_column).data(Qt::DisplayRole).toString();
+        const auto known = std::find_if(m_measured.cbegin(), m_measured.cend(),
+                                        [&text](const QPair<int, int>& entry) { return entry.first == text.size(); });
+        int width = 0;
+        if (known != m_measured.cend()) {
+            width = known->second;
+        } else {
+            if (!metrics)
+                metrics.emplace(m_font);
+            width = metrics->horizontalAdvance(text);
+            m_measured.append({text.size(), width});
+        }
+        widest = qMax(widest, width);
+    }
+    return widest;
+}
+
 void NarrowColumnFit::refilled(QTableView* view)
 {
-    const int widest = widestTextInView(view, m_column);
+    const int widest = widestInView(view);
     if (widest <= m_fittedText)
         return;
     fitNarrowColumn(view, m_column, m_minimum);

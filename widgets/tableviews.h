@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QSortFilterProxyModel>
 #include <QSize>
@@ -180,6 +181,9 @@ int widestTextInView(const QTableView* view, int column);
 // the first refill and again only when a text wider than any fitted before
 // comes into view (widestTextInView). A refill that brings nothing wider
 // measures no cell and keeps the width, also one the administrator dragged.
+// The width of a text length it measured is kept while the view's font
+// stays (a narrow column holds numbers, whose digits are of one width), so
+// that a refill lays out only the texts of a length not seen before.
 class NarrowColumnFit {
 public:
     NarrowColumnFit(int column, int minimum)
@@ -191,14 +195,25 @@ public:
     // After each refill of the view's model.
     void refilled(QTableView* view);
     // The next refill fits the column afresh (a new session's list).
-    void reset() { m_fittedText = -1; }
+    void reset()
+    {
+        m_fittedText = -1;
+        m_measured.clear();
+    }
     void setMinimum(int minimum) { m_minimum = minimum; }
 
 private:
+    // The widest of the texts in view, as widestTextInView measures it.
+    int widestInView(const QTableView* view);
+
     int m_column;
     int m_minimum;
     // The widest text the column was fitted to; -1 before the first fit.
     int m_fittedText = -1;
+    // The font the widths below are of, and the width of each text length
+    // measured in it (a few: the lengths of a column's numbers).
+    QFont m_font;
+    QVector<QPair<int, int>> m_measured;
 };
 
 // ---- refill and selection -------------------------------------------------------

@@ -80,6 +80,7 @@ class TableViewsTest : public QObject
 private slots:
     void fitMeasuresTheFirstScreenful();
     void narrowColumnFitsTheShownRows();
+    void narrowColumnFitsAgainInALargerFont();
     void columnsFitAgainAfterTheListWasEmptied();
     void textColumnsGiveWayToTheLast_data();
     void textColumnsGiveWayToTheLast();
@@ -143,6 +144,30 @@ void TableViewsTest::narrowColumnFitsTheShownRows()
     QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
     widenToContents(&view, 0, 10);
     QVERIFY(view.columnWidth(0) >= textWidth(view, longText));
+}
+
+// The widths a kept fit measured are of the view's font: a larger one
+// fits the column again at the next refill, the ids as long as before.
+void TableViewsTest::narrowColumnFitsAgainInALargerFont()
+{
+    const QString id = QStringLiteral("1234567");
+    QStandardItemModel model;
+    fill(model, 50, 0, id);
+    QTableView view;
+    view.setModel(&model);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    NarrowColumnFit fit(0, 10);
+    fit.refilled(&view);
+    QVERIFY(view.columnWidth(0) >= textWidth(view, id));
+
+    QFont larger = view.font();
+    larger.setPointSizeF(larger.pointSizeF() * 3);
+    view.setFont(larger);
+    fit.refilled(&view);
+    QVERIFY2(view.columnWidth(0) >= textWidth(view, id),
+             qPrintable(QStringLiteral("%1 < %2").arg(view.columnWidth(0)).arg(textWidth(view, id))));
 }
 
 void TableViewsTest::columnsFitAgainAfterTheListWasEmptied()

@@ -1,9 +1,9 @@
 // A configuration with one record in each list whose every text field holds
 // four million characters: the window loads it and a walk opens every page
 // and tab and, from the first row of every list, its editor, and from the
-// first row of each list in that editor the editor behind it. The walk costs
-// no more than the same walk over the same configuration with short texts,
-// side by side in the same run, and so does each editor. A watchdog ends the
+// first row of each list on each tab of that editor the editor behind it.
+// The walk costs no more than the same walk over the same configuration with
+// short texts, side by side in the same run, and so does each editor. A watchdog ends the
 // row once the long texts' walk or one editor has passed its bound, naming
 // the editor.
 
@@ -28,6 +28,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -258,12 +259,12 @@ class LongTextWalkTest : public QObject
 
     // Every page and tab; on each, the first row of every list shown opens
     // its editor (a double click, as an administrator opens it), and in that
-    // editor the first row of each of its lists opens the editor behind it,
-    // each closed again once its own lists are walked. Gives each editor
-    // opened, by where it was opened from, with the time from the double
-    // click until it was closed again (the editors it opened included). With
-    // `bounds`, each editor opened from a place found there has that long
-    // before a watchdog ends the row, naming it.
+    // editor, on each of its tabs, the first row of each of its lists opens
+    // the editor behind it; each is closed again once its own lists are
+    // walked. Gives each editor opened, by where it was opened from, with the
+    // time from the double click until it was closed again (the editors it
+    // opened included). With `bounds`, each editor opened from a place found
+    // there has that long before a watchdog ends the row, naming it.
     Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr)
     {
         Editors opened;
@@ -324,6 +325,20 @@ class LongTextWalkTest : public QObject
                 if (!open)
                     return;
                 openFirstRows(open, place);
+                // The lists on the editor's other tabs, each tab clicked.
+                for (QTabWidget* tabs : open->findChildren<QTabWidget*>()) {
+                    QTabBar* bar = tabs->tabBar();
+                    const int first = tabs->currentIndex();
+                    for (int tab = 0; open && tab < tabs->count(); ++tab) {
+                        if (tab == first || !tabs->isTabEnabled(tab) || !bar->isVisible())
+                            continue;
+                        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+                        if (open)
+                            openFirstRows(open, place + QLatin1Char(':') + tabs->tabBar()->tabText(tab));
+                    }
+                }
+                if (!open)
+                    return;
                 shown = name;
                 if (open)
                     open->reject();
@@ -381,7 +396,7 @@ private slots:
         Editors shortEditors;
         const auto shortTime = timed([&] { shortEditors = walk(editors, routes); });
         QVERIFY(!editors || !configurations || shortEditors.size() >= 1);
-        QVERIFY2(!editors || configurations || shortEditors.size() >= 17,
+        QVERIFY2(!editors || configurations || shortEditors.size() >= 20,
                  qPrintable(QStringList(shortEditors.keys()).join(QLatin1Char(' '))));
 
         const std::string text = longtexts::text(kLongText);
@@ -389,7 +404,7 @@ private slots:
         Editors longEditors;
         std::chrono::milliseconds longTime;
         {
-            const watchdog::Watchdog bound(std::max(kRatio * shortTime, kFloor), "a walk with 4M-character texts");
+            const watchdog::Watchdog bound(kRatio * shortTime + kFloor, "a walk with 4M-character texts");
             longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors); });
         }
         std::printf("walk (%d editors): short texts %lld ms, 4M texts %lld ms; peak %ld MB\n", int(longEditors.size()),

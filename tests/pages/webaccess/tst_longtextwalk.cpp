@@ -53,6 +53,8 @@ namespace {
 // Four million characters: sixteen million in every text field of one record
 // of each list took the program past 6 GB.
 constexpr int kLongText = 4 * 1024 * 1024;
+// As the failure lines and the log name them.
+constexpr const char* kLongTexts = "4M-character texts";
 // How much slower the long texts' walk may be than the short texts', and a
 // floor for timer and machine noise.
 constexpr int kRatio = 4;
@@ -288,7 +290,7 @@ class LongTextWalkTest : public QObject
                 if (bounds && bounds->contains(from)) {
                     const Editor& plain = bounds->value(from);
                     const std::string what = "the " + plain.name.toStdString() + " opened from " + from.toStdString()
-                        + " with 4M-character texts (" + std::to_string(plain.time.count()) + " ms with short texts)";
+                        + " with " + kLongTexts + " (" + std::to_string(plain.time.count()) + " ms with short texts)";
                     // The program ends with it: the walk's own watchdog
                     // would otherwise fail the row a second time, and run
                     // the rows after it twice.
@@ -404,15 +406,17 @@ private slots:
         Editors longEditors;
         std::chrono::milliseconds longTime;
         {
-            const watchdog::Watchdog bound(kRatio * shortTime + kFloor, "a walk with 4M-character texts");
+            const std::string what = "a walk with " + std::string(kLongTexts);
+            const watchdog::Watchdog bound(kRatio * shortTime + kFloor, what.c_str());
             longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors); });
         }
-        std::printf("walk (%d editors): short texts %lld ms, 4M texts %lld ms; peak %ld MB\n", int(longEditors.size()),
-                    static_cast<long long>(shortTime.count()), static_cast<long long>(longTime.count()), peakMegabytes());
+        std::printf("walk (%d editors): short texts %lld ms, %s %lld ms; peak %ld MB\n", int(longEditors.size()),
+                    static_cast<long long>(shortTime.count()), kLongTexts, static_cast<long long>(longTime.count()),
+                    peakMegabytes());
         for (auto opened = longEditors.cbegin(); opened != longEditors.cend(); ++opened) {
-            std::printf("  %s from %s: short texts %lld ms, 4M texts %lld ms\n", qPrintable(opened->name),
+            std::printf("  %s from %s: short texts %lld ms, %s %lld ms\n", qPrintable(opened->name),
                         qPrintable(opened.key()), static_cast<long long>(shortEditors.value(opened.key()).time.count()),
-                        static_cast<long long>(opened->time.count()));
+                        kLongTexts, static_cast<long long>(opened->time.count()));
         }
         // The same editors from the same places.
         QCOMPARE(QStringList(longEditors.keys()), QStringList(shortEditors.keys()));

@@ -4,6 +4,8 @@
 
 #include "ui_serverpoliciestab.h"
 
+#include "QDataDisplay.h"
+
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
@@ -67,10 +69,13 @@ void ServerPoliciesTab::updateSelectedPolicy(const QServerPolicyPtr& policy)
     if (!policy || !hasParts())
         return;
     m_ui->statusText->setText(policy->enabled() ? tr("enabled") : tr("disabled"));
-    m_ui->descriptionText->setText(policy->policyDescription());
-    m_ui->portsText->setText(policy->portList().isEmpty() ? tr("any") : policy->portList());
-    m_ui->addressesText->setText(policy->computerIps().isEmpty() ? tr("any")
-                                                                 : policy->computerIps().join(QLatin1Char(';')));
+    // A text of megabytes is shown by its start, as a cell shows it.
+    using veltrano::data::shownInCell;
+    m_ui->descriptionText->setText(shownInCell(policy->policyDescription()));
+    m_ui->portsText->setText(policy->portList().isEmpty() ? tr("any") : shownInCell(policy->portList()));
+    m_ui->addressesText->setText(policy->computerIps().isEmpty()
+                                     ? tr("any")
+                                     : shownInCell(policy->computerIps(), QStringLiteral(";")));
     m_ui->serverPolicyDetails->setEnabled(true);
     m_ui->serverPolicyDetails->show();
 }

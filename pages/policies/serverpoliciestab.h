@@ -13,8 +13,7 @@
 #include "gateway/QPolicyModels.h"
 #include "policytab.h"
 #include "serverpolicydialog.h"
-
-#include <QStringListModel>
+#include "shownstringlistmodel.h"
 
 #include <memory>
 
@@ -46,7 +45,7 @@ protected:
 
 private:
     std::unique_ptr<Ui::ServerPoliciesTab> m_ui;
-    QStringListModel m_userGroupModel;
+    ShownStringListModel m_userGroupModel;
 };
 
 } // namespace veltrano::gui

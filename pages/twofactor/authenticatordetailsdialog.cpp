@@ -33,11 +33,14 @@ AuthenticatorDetailsDialog::AuthenticatorDetailsDialog(
     m_ui->tokenUsedTextLabel->setTextFormat(Qt::PlainText);
     m_ui->descriptionTextLabel->setTextFormat(Qt::PlainText);
 
-    m_ui->authenticatorIDTextLabel->setText(m_registration->id());
-    m_ui->tokenUsedTextLabel->setText(m_registration->tokenUsed().isEmpty() ? tr("Auto Registration")
-                                                                             : m_registration->tokenUsed());
+    // A text of megabytes is shown by its start, as a cell shows it.
+    using veltrano::data::shownInCell;
+    m_ui->authenticatorIDTextLabel->setText(shownInCell(m_registration->id()));
+    m_ui->tokenUsedTextLabel->setText(m_registration->tokenUsed().isEmpty()
+                                          ? tr("Auto Registration")
+                                          : shownInCell(m_registration->tokenUsed()));
     m_ui->registeredAtTextLabel->setText(registrationTimeText(m_registration->registredAt()));
-    m_ui->descriptionTextLabel->setText(m_registration->description());
+    m_ui->descriptionTextLabel->setText(shownInCell(m_registration->description()));
 }
 
 AuthenticatorDetailsDialog::~AuthenticatorDetailsDialog() = default;

@@ -5,6 +5,7 @@
 #include "ui_resourceeditdialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "QDataDisplay.h"
 #include "editorsupport.h"
 #include "gatewayservereditdialog.h"
 #include "iconpreview.h"
@@ -31,8 +32,10 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTimer>
+#include <QVector>
 
 #include <algorithm>
+#include <functional>
 
 namespace veltrano::gui::rdwebaccess {
 
@@ -325,7 +328,8 @@ void ResourceEditDialog::fillTerminalServerComboBox()
     for (const auto& server : AppContextQuorvaneAdmin::instance()->rdwaTerminalServers()) {
         if (!server || server->lastUpdated() == -1)
             continue;
-        combo->addItem(server->title(), server->id());
+        // A title of megabytes is shown by its start; the id picks the server.
+        combo->addItem(veltrano::data::shownInCell(server->title()), server->id());
         if (!serverID.isEmpty() && server->id() == serverID)
             combo->setCurrentIndex(combo->count() - 1);
     }
@@ -349,7 +353,8 @@ void ResourceEditDialog::fillGatewayServerComboBox()
     for (const auto& server : AppContextQuorvaneAdmin::instance()->rdwaGatewayServers()) {
         if (!server || server->lastUpdated() == -1)
             continue;
-        combo->addItem(server->title(), server->id());
+        // A title of megabytes is shown by its start; the id picks the server.
+        combo->addItem(veltrano::data::shownInCell(server->title()), server->id());
         if (!gatewayID.isEmpty() && server->id() == gatewayID)
             combo->setCurrentIndex(combo->count() - 1);
     }
@@ -471,9 +476,18 @@ void ResourceEditDialog::selectionChangedUserGroup(const QItemSelection&, const 
 
 void ResourceEditDialog::removeUserGroup()
 {
+    // The selected rows themselves: the list shows a long name by its start
+    // only, and a name may stand in it more than once.
     QStringList access = m_resource->accessControl();
+    QVector<int> rows;
     for (const QModelIndex& index : m_ui->userGroupList->selectionModel()->selectedIndexes())
-        access.removeOne(index.data().toString());
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    for (const int row : rows) {
+        if (row < access.size())
+            access.removeAt(row);
+    }
     m_resource->setAccessControl(access);
     m_userGroupModel.setStringList(access);
     m_ui->userGroupRemoveGroup->setEnabled(false);

@@ -16,10 +16,10 @@
 // administrator leaves it alone.
 
 #include "RejectedInput.h"
+#include "shownstringlistmodel.h"
 
 #include <QDialog>
 #include <QSize>
-#include <QStringListModel>
 
 #include <array>
 #include <memory>
@@ -117,7 +117,7 @@ private:
     bool m_showsStoredSize = false;
     // The same for m_savedResolutionPosition.
     bool m_savedStoredSize = false;
-    QStringListModel m_userGroupModel;
+    ShownStringListModel m_userGroupModel;
     // allowDesktopComposition, allowFontSmoothing, disableFullWindowDrag,
     // disableMenuAnims, disableThemes, disableWallpaper as merged, while the
     // connection speed is mixed.

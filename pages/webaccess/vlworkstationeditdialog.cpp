@@ -10,6 +10,7 @@
 #include "vlworkstationprogressdialog.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "QDataDisplay.h"
 #include "usergroupselectiondialog.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QVLWSAgentData.h"
@@ -110,7 +111,8 @@ void VLWorkstationEditDialog::fillGatewayServerComboBox()
     for (const QGatewayServerDataPtr& server : AppContextQuorvaneAdmin::instance()->rdwaGatewayServers()) {
         if (!server || server->lastUpdated() == -1)
             continue;
-        combo->addItem(server->title(), server->id());
+        // A title of megabytes is shown by its start; the id picks the server.
+        combo->addItem(veltrano::data::shownInCell(server->title()), server->id());
         if (server->id() == m_agent->gatewayID())
             combo->setCurrentIndex(combo->count() - 1);
     }
@@ -164,9 +166,11 @@ void VLWorkstationEditDialog::addUserGroup()
 void VLWorkstationEditDialog::removeUserGroup()
 {
     const QModelIndexList selected = m_ui->userGroupList->selectionModel()->selectedIndexes();
-    if (!selected.isEmpty()) {
-        QStringList access = m_agent->accessControl();
-        access.removeOne(selected.first().data().toString());
+    // The selected row itself: the list shows a long name by its start only,
+    // and a name may stand in it more than once.
+    QStringList access = m_agent->accessControl();
+    if (!selected.isEmpty() && selected.first().row() < access.size()) {
+        access.removeAt(selected.first().row());
         m_agent->setAccessControl(access);
         showAccessList();
     }
@@ -196,7 +200,9 @@ void VLWorkstationEditDialog::updateLastError(QString p_error)
         m_ui->lastError->hide();
         return;
     }
-    m_ui->lastError->setText(p_error);
+    // The server's words, as plain text and by their start when very long.
+    m_ui->lastError->setTextFormat(Qt::PlainText);
+    m_ui->lastError->setText(veltrano::data::shownInCell(p_error));
     m_ui->lastError->show();
 }
 

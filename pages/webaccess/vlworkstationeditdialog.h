@@ -10,10 +10,11 @@
 // The agent record carries the password: it goes to the server inside the
 // test call and the web-access save only, and is never logged.
 
+#include "shownstringlistmodel.h"
+
 #include <QDialog>
 #include <QItemSelection>
 #include <QString>
-#include <QStringListModel>
 
 #include <memory>
 
@@ -80,7 +81,7 @@ private:
     // The reasons on their fields (a child of the dialog).
     RejectedInput* m_fieldReasons = nullptr;
     veltrano::data::rdwebaccess::QVLWSAgentData* m_agent;
-    QStringListModel m_userGroupModel;
+    ShownStringListModel m_userGroupModel;
     bool m_isNew;
     // The host, port and user name as the agent came.
     QString m_storedHost;

@@ -6,9 +6,10 @@
 // copied. The dialog works on the object it is given; the caller hands over
 // a copy for an edit and keeps it only after Accepted.
 
+#include "shownstringlistmodel.h"
+
 #include <QDialog>
 #include <QItemSelection>
-#include <QStringListModel>
 
 #include <memory>
 
@@ -52,7 +53,7 @@ private slots:
 
 private:
     veltrano::data::rdwebclient::QCustomIntegrationToken* m_token;
-    QStringListModel m_allowedIpModel;
+    veltrano::gui::ShownStringListModel m_allowedIpModel;
     QAction* m_addAction = nullptr;
     QAction* m_editAction = nullptr;
     QAction* m_deleteAction = nullptr;

@@ -592,7 +592,8 @@ void applyAccess(std::vector<std::string>& access, const AccessStep& step)
         if (!items.contains(name, Qt::CaseInsensitive))
             items.prepend(name);
     } else if (step.row < std::size_t(items.size())) {
-        items.removeOne(items.at(int(step.row)));
+        // The clicked row itself, not the first with its name.
+        items.removeAt(int(step.row));
     }
     access.clear();
     for (const QString& item : items)

@@ -1,9 +1,11 @@
 // A configuration with one record in each list whose every text field holds
 // four million characters: the window loads it and a walk opens every page
-// and tab and, from the first row of every list, its editor. The walk costs
-// no more than the same walk over the same configuration with short texts,
-// side by side in the same run. A watchdog ends the row once the long texts'
-// walk has passed its bound.
+// and tab and, from the first row of every list, its editor, and from the
+// first row of each list on each tab of that editor the editor behind it.
+// The walk costs no more than the same walk over the same configuration with
+// short texts, side by side in the same run, and so does each editor. A watchdog ends the
+// row once the long texts' walk or one editor has passed its bound, naming
+// the editor.
 
 #include "WindowTestSupport.h"
 #include "Watchdog.h"
@@ -21,7 +23,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QMessageBox>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +37,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -42,10 +53,16 @@ namespace {
 // Four million characters: sixteen million in every text field of one record
 // of each list took the program past 6 GB.
 constexpr int kLongText = 4 * 1024 * 1024;
+// As the failure lines and the log name them.
+constexpr const char* kLongTexts = "4M-character texts";
 // How much slower the long texts' walk may be than the short texts', and a
 // floor for timer and machine noise.
 constexpr int kRatio = 4;
 constexpr std::chrono::milliseconds kFloor(3000);
+// Each editor on its own: as much slower, with a floor for noise far below
+// the seconds an editor takes that lays out such a text whole.
+constexpr int kEditorRatio = 4;
+constexpr std::chrono::milliseconds kEditorFloor(1000);
 
 const MainWindowRoute kRoutes[] = {
     veltrano::gui::ServerOverview,          veltrano::gui::ServerSettings,
@@ -92,6 +109,21 @@ void everyRecord(List& list, const std::string& text)
         record = longtexts::withText(record, text);
 }
 
+// An address in each policy's list of them, so that the walk opens the
+// address editor of the policy editors too.
+void withAddress(std::vector<veltrano::thrift::common::ConnectionAuthorizationPolicy>& clientPolicies,
+                 std::vector<veltrano::thrift::common::ResourceAuthorizationPolicy>& serverPolicies)
+{
+    for (auto& policy : clientPolicies) {
+        if (policy.clientComputerGroupMembership.empty())
+            policy.__set_clientComputerGroupMembership({"192.0.2.0/24"});
+    }
+    for (auto& policy : serverPolicies) {
+        if (policy.computerIps.empty())
+            policy.__set_computerIps({"192.0.2.7"});
+    }
+}
+
 template <typename Work>
 std::chrono::milliseconds timed(Work work)
 {
@@ -100,6 +132,15 @@ std::chrono::milliseconds timed(Work work)
     work();
     return std::chrono::milliseconds(clock.elapsed());
 }
+
+// An editor the walk opened, and how long from the double click that
+// opened it until it was closed again.
+struct Editor {
+    QString name;
+    std::chrono::milliseconds time;
+};
+// By the page (route) and the lists it was opened from.
+using Editors = QMap<QString, Editor>;
 
 long peakMegabytes()
 {
@@ -162,6 +203,7 @@ class LongTextWalkTest : public QObject
         auto gateway = service<GatewayStandin>("gw").config();
         keepFirst(gateway.connectionAuthorizations);
         keepFirst(gateway.resourceAuthorizations);
+        withAddress(gateway.connectionAuthorizations, gateway.resourceAuthorizations);
         everyRecord(gateway.connectionAuthorizations, text);
         everyRecord(gateway.resourceAuthorizations, text);
         service<GatewayStandin>("gw").setConfig(gateway);
@@ -174,6 +216,7 @@ class LongTextWalkTest : public QObject
         keepFirst(webClient.clientPolicies);
         keepFirst(webClient.serverPolicies);
         keepFirst(webClient.customIntegrationTokens);
+        withAddress(webClient.clientPolicies, webClient.serverPolicies);
         everyRecord(webClient.clientPolicies, text);
         everyRecord(webClient.serverPolicies, text);
         everyRecord(webClient.customIntegrationTokens, text);
@@ -217,22 +260,91 @@ class LongTextWalkTest : public QObject
     }
 
     // Every page and tab; on each, the first row of every list shown opens
-    // its editor (a double click, as an administrator opens it), which is
-    // closed again as soon as it shows.
-    int walk(bool editors, const QVector<int>& routes)
+    // its editor (a double click, as an administrator opens it), and in that
+    // editor, on each of its tabs, the first row of each of its lists opens
+    // the editor behind it; each is closed again once its own lists are
+    // walked. Gives each editor opened, by where it was opened from, with the
+    // time from the double click until it was closed again (the editors it
+    // opened included). With `bounds`, each editor opened from a place found
+    // there has that long before a watchdog ends the row, naming it.
+    Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr)
     {
-        int opened = 0;
+        Editors opened;
+        QString shown;
+        QString opening;
+        // Reentrant: an editor's walk opens the editors behind it while its
+        // own double click waits.
+        std::function<void(QWidget*, const QString&)> openFirstRows = [&](QWidget* top, const QString& place) {
+            for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
+                if (!view->isVisible() || view->window() != top->window() || !view->model()
+                    || view->model()->rowCount() == 0 || qobject_cast<QAbstractItemView*>(view->parentWidget()))
+                    continue;
+                const QString from = place + QLatin1Char('/') + view->objectName();
+                const QModelIndex first = view->model()->index(0, 0);
+                view->scrollTo(first);
+                const QPoint at = view->visualRect(first).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                shown.clear();
+                opening = from;
+                std::optional<watchdog::Watchdog> bound;
+                if (bounds && bounds->contains(from)) {
+                    const Editor& plain = bounds->value(from);
+                    const std::string what = "the " + plain.name.toStdString() + " opened from " + from.toStdString()
+                        + " with " + kLongTexts + " (" + std::to_string(plain.time.count()) + " ms with short texts)";
+                    // The program ends with it: the walk's own watchdog
+                    // would otherwise fail the row a second time, and run
+                    // the rows after it twice.
+                    bound.emplace(kEditorRatio * plain.time + kEditorFloor, what.c_str(),
+                                  watchdog::OnBound::EndProgram);
+                }
+                const auto time = timed([&] {
+                    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    QCoreApplication::processEvents();
+                });
+                bound.reset();
+                if (!shown.isEmpty())
+                    opened.insert(from, {shown, time});
+            }
+        };
         QTimer closer;
         closer.setInterval(5);
-        QObject::connect(&closer, &QTimer::timeout, [&opened] {
+        QObject::connect(&closer, &QTimer::timeout, [&] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal->property("walk-closed").toBool())
                 return;
             modal->setProperty("walk-closed", true);
-            if (!qobject_cast<QMessageBox*>(modal))
-                ++opened;
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            if (qobject_cast<QMessageBox*>(modal)) {
                 dialog->reject();
+                return;
+            }
+            const QString name = QString::fromLatin1(modal->metaObject()->className());
+            const QPointer<QDialog> open(dialog);
+            const QString place = opening + QStringLiteral(" > ") + name;
+            // Outside this timer's slot, so that the editors behind this one
+            // are closed by it too.
+            QTimer::singleShot(0, modal, [&, open, name, place] {
+                if (!open)
+                    return;
+                openFirstRows(open, place);
+                // The lists on the editor's other tabs, each tab clicked.
+                for (QTabWidget* tabs : open->findChildren<QTabWidget*>()) {
+                    QTabBar* bar = tabs->tabBar();
+                    const int first = tabs->currentIndex();
+                    for (int tab = 0; open && tab < tabs->count(); ++tab) {
+                        if (tab == first || !tabs->isTabEnabled(tab) || !bar->isVisible())
+                            continue;
+                        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
+                        if (open)
+                            openFirstRows(open, place + QLatin1Char(':') + tabs->tabBar()->tabText(tab));
+                    }
+                }
+                if (!open)
+                    return;
+                shown = name;
+                if (open)
+                    open->reject();
+            });
         });
         closer.start();
         MainWindow* window = m_session.window();
@@ -240,19 +352,8 @@ class LongTextWalkTest : public QObject
             if (!window->switchToPage(MainWindowRoute(route)))
                 continue;
             QCoreApplication::processEvents();
-            if (!editors)
-                continue;
-            for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
-                if (!view->isVisible() || !view->model() || view->model()->rowCount() == 0
-                    || qobject_cast<QAbstractItemView*>(view->parentWidget()))
-                    continue;
-                const QModelIndex first = view->model()->index(0, 0);
-                view->scrollTo(first);
-                const QPoint at = view->visualRect(first).center();
-                QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-                QCoreApplication::processEvents();
-            }
+            if (editors)
+                openFirstRows(window, QString::number(route));
         }
         window->switchToPage(veltrano::gui::ServerOverview);
         QCoreApplication::processEvents();
@@ -293,26 +394,32 @@ private slots:
         QFETCH(bool, editors);
         QFETCH(bool, configurations);
         QFETCH(QVector<int>, routes);
-        if (editors && !configurations && !qEnvironmentVariableIsSet("QUORVANE_WALK_EDITORS"))
-            QSKIP("Some editors of list rows still lay out such texts whole (the workstation agent's editor "
-                  "takes seconds); set QUORVANE_WALK_EDITORS to walk them");
         QVERIFY(load("Eintrag für Łódź", configurations));
-        int shortEditors = 0;
+        Editors shortEditors;
         const auto shortTime = timed([&] { shortEditors = walk(editors, routes); });
-        QVERIFY(!editors || !configurations || shortEditors >= 1);
-        QVERIFY(!editors || configurations || shortEditors >= 10);
+        QVERIFY(!editors || !configurations || shortEditors.size() >= 1);
+        QVERIFY2(!editors || configurations || shortEditors.size() >= 20,
+                 qPrintable(QStringList(shortEditors.keys()).join(QLatin1Char(' '))));
 
         const std::string text = longtexts::text(kLongText);
         QVERIFY(load(text, configurations));
-        int longEditors = 0;
+        Editors longEditors;
         std::chrono::milliseconds longTime;
         {
-            const watchdog::Watchdog bound(std::max(kRatio * shortTime, kFloor), "a walk with 4M-character texts");
-            longTime = timed([&] { longEditors = walk(editors, routes); });
+            const std::string what = "a walk with " + std::string(kLongTexts);
+            const watchdog::Watchdog bound(kRatio * shortTime + kFloor, what.c_str());
+            longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors); });
         }
-        std::printf("walk (%d editors): short texts %lld ms, 4M texts %lld ms; peak %ld MB\n", longEditors,
-                    static_cast<long long>(shortTime.count()), static_cast<long long>(longTime.count()), peakMegabytes());
-        QCOMPARE(longEditors, shortEditors);
+        std::printf("walk (%d editors): short texts %lld ms, %s %lld ms; peak %ld MB\n", int(longEditors.size()),
+                    static_cast<long long>(shortTime.count()), kLongTexts, static_cast<long long>(longTime.count()),
+                    peakMegabytes());
+        for (auto opened = longEditors.cbegin(); opened != longEditors.cend(); ++opened) {
+            std::printf("  %s from %s: short texts %lld ms, %s %lld ms\n", qPrintable(opened->name),
+                        qPrintable(opened.key()), static_cast<long long>(shortEditors.value(opened.key()).time.count()),
+                        kLongTexts, static_cast<long long>(opened->time.count()));
+        }
+        // The same editors from the same places.
+        QCOMPARE(QStringList(longEditors.keys()), QStringList(shortEditors.keys()));
         m_session.disconnect();
     }
 };

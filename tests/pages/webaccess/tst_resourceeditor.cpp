@@ -18,6 +18,7 @@
 #include "AddressSpaceLimit.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "QDataDisplay.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerData.h"
 #include "FontTestSupport.h"
@@ -50,6 +51,7 @@
 
 using resourcetest::child;
 using resourcetest::whenModal;
+using veltrano::data::rdwebaccess::QGatewayServerData;
 using veltrano::data::rdwebaccess::QResourceData;
 using veltrano::data::rdwebaccess::QStandardSettingsData;
 using veltrano::data::rdwebaccess::QStandardSettingsDataPtr;
@@ -184,7 +186,8 @@ private slots:
     void controlCharactersRefused_data();
     void controlCharactersRefused();
     void emptyAccessListAsks();
-    void removeUserGroupRemovesFirstEqual();
+    void removeUserGroupRemovesTheSelectedRows();
+    void longTextsShownByTheirStart();
     void serverCombos();
 
     void icon_data();
@@ -768,18 +771,64 @@ void TestResourceEditor::emptyAccessListAsks()
     QCOMPARE(resource.title(), QStringLiteral("After"));
 }
 
-void TestResourceEditor::removeUserGroupRemovesFirstEqual()
+// Remove takes the selected rows themselves: of a name listed twice the
+// selected one goes and the order of the rest stays, and a name the list
+// shows by its start goes too.
+void TestResourceEditor::removeUserGroupRemovesTheSelectedRows()
 {
+    const QString longName = QString(40000, QLatin1Char('n'));
     QResourceData resource = validResource();
-    resource.setAccessControl({"A", "B", "A"});
+    resource.setAccessControl({"A", "B", "A", longName, "C"});
     ResourceEditDialog dialog(&resource, false, false);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto* list = child<QListView>(&dialog, "userGroupList");
-    list->selectionModel()->select(list->model()->index(2, 0), QItemSelectionModel::Select);
+    const auto clickRow = [list](int row, Qt::KeyboardModifiers modifiers) {
+        const QModelIndex index = list->model()->index(row, 0);
+        list->scrollTo(index);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, list->visualRect(index).center());
+    };
+    clickRow(2, Qt::NoModifier);
+    clickRow(3, Qt::ControlModifier);
     auto* remove = child<QPushButton>(&dialog, "userGroupRemoveGroup");
     QVERIFY(remove->isEnabled());
-    remove->click();
-    QCOMPARE(resource.accessControl(), QStringList({"B", "A"}));
+    QTest::mouseClick(remove, Qt::LeftButton);
+    QCOMPARE(resource.accessControl(), QStringList({"A", "B", "C"}));
     QVERIFY(!remove->isEnabled());
+}
+
+// A name or server title of megabytes is shown by its start in the list and
+// the server choices; an untouched OK sends every text back whole.
+void TestResourceEditor::longTextsShownByTheirStart()
+{
+    const QString longText = QString(2 * 1024 * 1024, QLatin1Char('t')) + QStringLiteral("end");
+    const QString shown = veltrano::data::shownInCell(longText);
+    QVERIFY(shown.size() <= veltrano::data::kLongestCellText + 1);
+    QTerminalServerData server;
+    server.setTitle(longText);
+    const auto terminalServer = AppContextQuorvaneAdmin::instance()->rdwaAddTerminalServer(server);
+    QGatewayServerData gateway;
+    gateway.setTitle(longText);
+    const auto gatewayServer = AppContextQuorvaneAdmin::instance()->rdwaAddGatewayServer(gateway);
+
+    QResourceData resource = validResource();
+    resource.setServerID(terminalServer->id());
+    resource.setGatewayID(gatewayServer->id());
+    const QStringList access{longText, QStringLiteral("EXAMPLE\\alice"), longText};
+    resource.setAccessControl(access);
+    QVERIFY(editAndSave(resource, false, [&](ResourceEditDialog& dialog) {
+        const QAbstractItemModel* listed = child<QListView>(&dialog, "userGroupList")->model();
+        QCOMPARE(listed->rowCount(), 3);
+        QCOMPARE(listed->index(0, 0).data().toString(), shown);
+        QCOMPARE(listed->index(1, 0).data().toString(), QStringLiteral("EXAMPLE\\alice"));
+        QCOMPARE(child<QComboBox>(&dialog, "TS_comboBox")->currentText(), shown);
+        QCOMPARE(child<QComboBox>(&dialog, "GWS_comboBox")->currentText(), shown);
+    }));
+    QCOMPARE(resource.accessControl(), access);
+    QCOMPARE(resource.serverID(), terminalServer->id());
+    QCOMPARE(resource.gatewayID(), gatewayServer->id());
+    terminalServer->setLastUpdated(-1);
+    gatewayServer->setLastUpdated(-1);
 }
 
 void TestResourceEditor::serverCombos()

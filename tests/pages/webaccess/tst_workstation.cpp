@@ -14,6 +14,7 @@
 #include "webaccesspage.h"
 #include "workstationaddontab.h"
 #include "main/MainStandin.h"
+#include "QDataDisplay.h"
 
 #include "webaccess/QServerConfig.h"
 #include "webaccess/QServerData.h"
@@ -447,6 +448,62 @@ private slots:
         QCOMPARE(ctx()->rdwaGatewayServers().size(), 3);
         QCOMPARE(copy.gatewayID(), QStringLiteral("RDWEBACCESS-TEMP-ID-GS1"));
         QCOMPARE(combo->currentText(), QStringLiteral("Gateway Labor"));
+    }
+
+    // A name, error or gateway title of megabytes is shown by its start in
+    // the list, the error line and the gateway choice, the error as plain
+    // text; "Test and Save" untouched sends every text back whole.
+    void longTextsShownByTheirStart()
+    {
+        waa().setAgentTestBehaviour(0, 0, "");
+        const QString longText = QStringLiteral("<b>bold</b>") + QString(2 * 1024 * 1024, QLatin1Char('t'));
+        const QString shown = veltrano::data::shownInCell(longText);
+        QVERIFY(shown.size() <= veltrano::data::kLongestCellText + 1);
+        for (const auto& server : ctx()->rdwaGatewayServers()) {
+            if (server->id() == QLatin1String("gs-1"))
+                server->setTitle(longText);
+        }
+        QVLWSAgentData stored = *agent(2);
+        QCOMPARE(stored.gatewayID(), QStringLiteral("gs-1"));
+        const QStringList access{longText, QStringLiteral("EXAMPLE\\bob"), longText};
+        stored.setAccessControl(access);
+        stored.setLastError(longText);
+        QVLWSAgentData copy = stored;
+        VLWorkstationEditDialog editor(&copy, false);
+        editor.show();
+        const QAbstractItemModel* listed = find<QListView>(&editor, "userGroupList")->model();
+        QCOMPARE(listed->rowCount(), 3);
+        QCOMPARE(listed->index(0, 0).data().toString(), shown);
+        QCOMPARE(listed->index(1, 0).data().toString(), QStringLiteral("EXAMPLE\\bob"));
+        QCOMPARE(find<QComboBox>(&editor, "gatewayServerComboBox")->currentText(), shown);
+        auto* error = find<QLabel>(&editor, "lastError");
+        QCOMPARE(error->text(), shown);
+        QCOMPARE(error->textFormat(), Qt::PlainText);
+
+        click(&editor, "testsaveButton");
+        QCOMPARE(editor.result(), int(QDialog::Accepted));
+        QCOMPARE(copy.accessControl(), access);
+        QCOMPARE(copy.gatewayID(), QStringLiteral("gs-1"));
+    }
+
+    // Remove takes the selected row itself: of a name listed twice the
+    // selected one goes and the order of the rest stays.
+    void removeTakesTheSelectedRow()
+    {
+        QVLWSAgentData copy = *agent(1);
+        copy.setAccessControl({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("A")});
+        VLWorkstationEditDialog editor(&copy, false);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        auto* list = find<QListView>(&editor, "userGroupList");
+        const QModelIndex third = list->model()->index(2, 0);
+        list->scrollTo(third);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(third).center());
+        auto* remove = find<QPushButton>(&editor, "userGroupRemoveGroup");
+        QVERIFY(remove->isEnabled());
+        QTest::mouseClick(remove, Qt::LeftButton);
+        QCOMPARE(copy.accessControl(), QStringList({QStringLiteral("A"), QStringLiteral("B")}));
+        QVERIFY(!remove->isEnabled());
     }
 
     // A server without the add-on can test no agent, so it can store none:

@@ -12,6 +12,7 @@
 #include "ssotokendialog.h"
 #include "ViewClicks.h"
 #include "webclient/QCustomIntegrationToken.h"
+#include "QDataDisplay.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -395,6 +396,26 @@ private slots:
         rows->selectionModel()->select(rows->model()->index(2, 0), QItemSelectionModel::Select);
         third.findChild<QPushButton*>("allowedIpRangeRemove")->click();
         QCOMPARE(stored.allowedIPs(), QStringList({"192.0.2.0/24", "10.0.0.0/8"}));
+    }
+
+    // An address of megabytes is shown by its start; OK sends it back whole.
+    void longAddressShownByItsStart()
+    {
+        const QString longAddress = QString(2 * 1024 * 1024, QLatin1Char('1')) + QStringLiteral("/8");
+        QCustomIntegrationToken token;
+        token.setToken(QStringLiteral("abc"));
+        const QStringList addresses{longAddress, QStringLiteral("10.0.0.0/8")};
+        token.setAllowedIPs(addresses);
+        CustomIntegrationTokenDialog dialog(&token);
+        const QAbstractItemModel* listed = dialog.findChild<QListViewTextOnEmpty*>("allowedIpRangeList")->model();
+        QCOMPARE(listed->rowCount(), 2);
+        const QString shown = listed->index(0, 0).data().toString();
+        QCOMPARE(shown, veltrano::data::shownInCell(longAddress));
+        QVERIFY(shown.size() <= veltrano::data::kLongestCellText + 1);
+        QCOMPARE(listed->index(1, 0).data().toString(), QStringLiteral("10.0.0.0/8"));
+        pressOk(dialog.findChild<QDialogButtonBox*>("customIntegrationTokenButtonBox"));
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(token.allowedIPs(), addresses);
     }
 
     void deleteHidesTheToken()

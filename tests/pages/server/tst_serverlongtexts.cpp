@@ -154,6 +154,24 @@ private slots:
                     static_cast<long long>(bound.count()));
         QVERIFY2(*longTime <= bound, "the tabs with 4M-character settings took longer than their bound");
     }
+
+    // Delete takes the selected range of megabytes, which its row shows by
+    // its start, and no other.
+    void deleteTakesALongRange()
+    {
+        QVERIFY(openAfterLoad(longtexts::text(kLongText), {"Advanced Settings", "Allowed Manager"}));
+        const auto cfg = AppContextQuorvaneAdmin::instance()->serverConfig();
+        const QStringList stored = cfg->adminIpRanges();
+        QVERIFY(!stored.isEmpty());
+        auto* list = m_session.window()->findChild<QListView*>(QStringLiteral("adminIpRangeList"));
+        QVERIFY(list && list->isVisible());
+        const QRect first = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, first.center());
+        QTest::keyClick(list, Qt::Key_Delete);
+        QStringList expected = stored;
+        expected.removeFirst();
+        QCOMPARE(cfg->adminIpRanges(), expected);
+    }
 };
 
 QTEST_MAIN(ServerLongTextsTest)

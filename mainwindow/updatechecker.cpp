@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
-#include <QUrlQuery>
 #include <QWidget>
 
 #include <utility>
@@ -19,6 +18,14 @@
 namespace veltrano::gui {
 
 namespace {
+
+// The longest text of the server's update information that goes into the
+// request: more than any system, version or branch name. The server's texts
+// make the query; a server that sends megabytes gets no request of
+// megabytes built, sent or logged.
+constexpr int kLongestQueryValue = 256;
+// What a log line or a notice shows of an address at most.
+constexpr int kLongestShownAddress = 1000;
 
 const QString kVersionKey = QStringLiteral("version");
 const QString kProductKey = QStringLiteral("product");
@@ -101,6 +108,24 @@ int compareVersionParts(const QString& a, const QString& b)
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
+// `value` for the query: every character but letters, digits and the few
+// that stand for themselves in a query value ("-._~" and "!$'()*,:@/?") as
+// %-escaped UTF-8, so that no value adds an item ("&", "="), ends the query
+// ("#") or is read otherwise by the endpoint ("+", "%", ";").
+QByteArray queryValue(const QString& value)
+{
+    return QUrl::toPercentEncoding(value, QByteArrayLiteral("!$'()*,:@/?"));
+}
+
+// An address as a log line or a notice shows it: its start, and its length
+// when longer.
+QString boundedAddress(const QString& address)
+{
+    if (address.size() <= kLongestShownAddress)
+        return address;
+    return address.left(kLongestShownAddress) + QStringLiteral("... (%1 characters)").arg(address.size());
+}
+
 void dropWaitingStart(UpdateChecker* checker)
 {
     for (QObject* watch : checker->findChildren<QObject*>(QLatin1String(kPaintWatchName), Qt::FindDirectChildrenOnly))
@@ -150,24 +175,51 @@ void UpdateChecker::checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors,
     QUrl address(p_domain);
     m_ignoreSSLErrors = p_ignoreSSLErrors;
 
-    QUrlQuery query;
-    query.addQueryItem(QStringLiteral("osid"), p_hashedOSID.toUpper());
-    query.addQueryItem(QStringLiteral("software"), p_software);
-    query.addQueryItem(QStringLiteral("vendor"), p_vendor);
-    query.addQueryItem(QStringLiteral("kerneltype"), p_kernelTyp);
-    query.addQueryItem(QStringLiteral("kernelversion"), p_kernelVersion);
-    query.addQueryItem(QStringLiteral("platform"), p_platform);
-    query.addQueryItem(QStringLiteral("platformversion"), p_platformVersion);
-    query.addQueryItem(QStringLiteral("arch"), p_arch);
-    query.addQueryItem(QStringLiteral("version"), p_version);
-    query.addQueryItem(QStringLiteral("branch"), p_branch);
-    query.addQueryItem(QStringLiteral("filterbranches"), p_filterBranches);
+    // The query's items, in the endpoint's order.
+    const std::pair<const char*, const QString*> items[] = {
+        {"osid", &p_hashedOSID},
+        {"software", &p_software},
+        {"vendor", &p_vendor},
+        {"kerneltype", &p_kernelTyp},
+        {"kernelversion", &p_kernelVersion},
+        {"platform", &p_platform},
+        {"platformversion", &p_platformVersion},
+        {"arch", &p_arch},
+        {"version", &p_version},
+        {"branch", &p_branch},
+        {"filterbranches", &p_filterBranches},
+    };
 
-    m_requestInfo.insert(kVersionKey, p_version);
-    m_requestInfo.insert(kProductKey, p_software);
+    m_requestInfo.insert(kVersionKey, p_version.left(kLongestQueryValue));
+    m_requestInfo.insert(kProductKey, p_software.left(kLongestQueryValue));
     m_requestInfo.insert(kUpdateHostKey, address.host());
 
-    address.setQuery(query);
+    // A text longer than any the endpoint knows is not the server's system:
+    // no request is built from it.
+    for (const auto& [name, value] : items) {
+        if (value->size() > kLongestQueryValue) {
+            qDebug() << "update check: the server's update information" << name << "has" << value->size()
+                     << "characters; no check made";
+            reportErrorLater(tr("The server's update information is not usable: its %1 has %2 characters, more "
+                                "than %3. No update check was made.")
+                                 .arg(QLatin1String(name))
+                                 .arg(value->size())
+                                 .arg(kLongestQueryValue));
+            return;
+        }
+    }
+
+    // Each value %-escaped in full: the server's texts make the values of
+    // the query, nothing else of the address.
+    QByteArray query;
+    for (const auto& [name, value] : items) {
+        if (!query.isEmpty())
+            query += '&';
+        query += name;
+        query += '=';
+        query += queryValue(value == &p_hashedOSID ? value->toUpper() : *value);
+    }
+    address.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
     m_sslErrors.clear();
 
     // The answer decides what the administrator is told and which links he
@@ -175,13 +227,13 @@ void UpdateChecker::checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors,
     // in the clear.
     if (!address.isValid() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
         || address.host().isEmpty()) {
-        qDebug() << "update check: not an https address:" << address.toString();
+        qDebug() << "update check: not an https address:" << boundedAddress(address.toString(QUrl::FullyEncoded));
         reportErrorLater(tr("The update server address '%1' is not an https address; no update check was made.")
-                             .arg(p_domain.toString()));
+                             .arg(boundedAddress(p_domain.toString())));
         return;
     }
 
-    qDebug() << "update check:" << address.toString(QUrl::FullyEncoded);
+    qDebug() << "update check:" << boundedAddress(address.toString(QUrl::FullyEncoded));
 
     if (!m_networkAccessManager)
         m_networkAccessManager = std::make_unique<QNetworkAccessManager>();
@@ -286,7 +338,7 @@ void UpdateChecker::refreshed()
         QString text;
         if (status.toInt() >= 300 && status.toInt() <= 399 && !target.isEmpty()) {
             text = tr("The update server redirected the request to '%1'; redirects are not followed.")
-                       .arg(m_reply->url().resolved(target).toString());
+                       .arg(boundedAddress(m_reply->url().resolved(target).toString()));
         } else {
             text = tr("The update server answered with the HTTP status %1.").arg(status.toInt());
         }

@@ -72,10 +72,16 @@ uint32_t writeOffset(const TMemoryBuffer& buffer)
     return buffer.getBufferSize() - buffer.available_write();
 }
 
+// The largest block a memory buffer keeps between calls. A block grown for a
+// larger request or reply goes once it is wiped: one reply of megabytes does
+// not hold its block, per service, for the rest of the session.
+constexpr uint32_t kKeptBlockBytes = 64 * 1024;
+
 // Overwrites what was written into a memory buffer's block since its last
 // wipe (`written`, kept by reserveWiped()) and empties it. The rest of the
 // block holds nothing of ours: a block grown for a large reply is not wiped
-// whole after every small one.
+// whole after every small one. A block larger than kKeptBlockBytes is then
+// let go of.
 void wipe(TMemoryBuffer& buffer, uint32_t& written) noexcept
 {
     buffer.resetBuffer();
@@ -84,6 +90,13 @@ void wipe(TMemoryBuffer& buffer, uint32_t& written) noexcept
         wipeBytes(buffer.getWritePtr(size), size);
     }
     written = 0;
+    if (buffer.getBufferSize() > kKeptBlockBytes) {
+        try {
+            buffer.resetBuffer(kKeptBlockBytes);
+        } catch (...) {
+            // Without memory for the small block the wiped large one stays.
+        }
+    }
 }
 
 // Makes room for `more` bytes beyond what the buffer holds unread, and counts

@@ -15,6 +15,7 @@
 #include "ipaddressdialog.h"
 #include "listmenu.h"
 #include "server/QServerConfigData.h"
+#include "shownstringlistmodel.h"
 #include "tableviews.h"
 
 #include <QAction>
@@ -36,7 +37,8 @@ void AllowedManagerTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_allowedmanagertab);
-    m_adminIpRangeModel = new QStringListModel(this);
+    // A range of megabytes shows by its start; the list keeps it whole.
+    m_adminIpRangeModel = new ShownStringListModel(this);
 
     QObject::connect(ui()->adminIpRangeAdd, &QPushButton::clicked, this, &AllowedManagerTab::addAdminIpRange);
     QObject::connect(ui()->adminIpRangeRemove, &QPushButton::clicked, this, &AllowedManagerTab::removeAdminIpRange);
@@ -160,7 +162,7 @@ void AllowedManagerTab::removeAdminIpRange()
 {
     const SelectionClearedAfterDelete cleared(ui()->adminIpRangeList);
     removeSelectedAddresses(context()->serverConfig().data(), kAdminIpRanges,
-                            ui()->adminIpRangeList->selectionModel()->selectedIndexes(), Qt::DisplayRole);
+                            ui()->adminIpRangeList->selectionModel()->selectedIndexes(), Qt::EditRole);
     ui()->adminIpRangeRemove->setEnabled(false);
     ui()->adminIpRangeEdit->setEnabled(false);
     host().fillers().updateServerSettings();

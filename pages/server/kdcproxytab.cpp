@@ -10,7 +10,9 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "server/QKDCProxyInfo.h"
+#include "QDataDisplay.h"
 #include "server/QServerConfigData.h"
+#include "shownstringlistmodel.h"
 #include "ui_kdcproxytab.h"
 
 #include <QSignalBlocker>
@@ -33,7 +35,8 @@ void KdcProxyTab::build()
 {
     m_ui->setupUi(this);
     setFocusChainSegment(kFormTabStops_kdcproxytab);
-    m_kdcProxyModel = new QStringListModel(this);
+    // A proxy of megabytes shows by its start.
+    m_kdcProxyModel = new ShownStringListModel(this);
     // The server's message is shown as sent, never as markup.
     ui()->serverAdvancedKDCProxyStatusLabel->setTextFormat(Qt::PlainText);
     QObject::connect(ui()->serverAdvancedKDCProxyCheckBox, &QCheckBox::stateChanged, this,
@@ -72,7 +75,8 @@ void KdcProxyTab::updateKDCServerInfos()
         status->setStyleSheet(veltrano::gui::goodStyleSheet());
     } else {
         status->setStyleSheet(veltrano::gui::errorStyleSheet());
-        status->setText(info->deactivationMessage());
+        // A message of megabytes by its start.
+        status->setText(veltrano::data::shownInCell(info->deactivationMessage()));
     }
 
     m_kdcProxyModel->setStringList(info->kdcProxies());

@@ -8,6 +8,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
+#include "QDataDisplay.h"
 #include "server/QServerConfigData.h"
 #include "ui_loggingtab.h"
 
@@ -68,7 +69,10 @@ void LoggingTab::updateNetworkLogging()
     if (cfg->networkEventsIsSet()) {
         const qint32 mask = cfg->networkEventsMask();
         group->setEnabled(true);
-        ui()->m_serverLoggingNetworkLocationLabel->setText(tr("Log File: ") + cfg->networkEventsFileName());
+        // A name of megabytes by its start (a selectable label lays out all
+        // it holds on every paint).
+        ui()->m_serverLoggingNetworkLocationLabel->setText(
+            veltrano::data::shownInCell(tr("Log File: ") + cfg->networkEventsFileName()));
         group->setChecked(cfg->networkEventsLogEnabled());
         ui()->m_serverLoggingNetworkSuccessCheckBox->setChecked((mask & kLogSuccessBit) != 0);
         ui()->m_serverLoggingNetworkErrorsCheckBox->setChecked((mask & kLogErrorBit) != 0);

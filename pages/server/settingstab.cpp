@@ -15,6 +15,7 @@
 #include "ui_settingstab.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "QDataDisplay.h"
 #include "server/QServerConfigData.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
@@ -123,12 +124,14 @@ void SettingsTab::updateServerSettings()
     setCheckedQuietly(ui()->gatewayDisabledCheckBox, cfg->gatewayDisabled());
     setCheckedQuietly(ui()->webAccessDisabledCheckBox, cfg->webAccessDisabled());
 
-    ui()->OSInfoTextLabel->setText(cfg->operatingSystem());
-    ui()->versionInfoTextLabel->setText(cfg->version());
+    // A text of megabytes by its start: a selectable label lays out all it
+    // holds on every paint and size measure.
+    ui()->OSInfoTextLabel->setText(veltrano::data::shownInCell(cfg->operatingSystem()));
+    ui()->versionInfoTextLabel->setText(veltrano::data::shownInCell(cfg->version()));
     const bool hasServerId = !cfg->serverID().isEmpty();
     ui()->serverIDLabel->setVisible(hasServerId);
     ui()->serverIDTextLabel->setVisible(hasServerId);
-    ui()->serverIDTextLabel->setText(hasServerId ? cfg->serverID() : QString());
+    ui()->serverIDTextLabel->setText(hasServerId ? veltrano::data::shownInCell(cfg->serverID()) : QString());
 
     if (cfg->rdwebClientDisabledIsSet() && ctx->isRDWebClientSupported()) {
         ui()->rdwebclientDisabledCheckBox->show();

@@ -358,19 +358,27 @@ void GatewayStandin::getServerStatistic(RDGatewayServerStatistic& _return, const
 {
     std::lock_guard<std::recursive_mutex> lock(context_.mutex());
     context_.requireToken(authToken);
-    const auto live = liveConnections();
-    std::vector<std::string> users;
-    std::vector<std::string> targets;
-    for (const auto& c : live) {
-        users.push_back(c.userName);
-        targets.push_back(c.targetComputer);
-    }
-    std::sort(users.begin(), users.end());
-    std::sort(targets.begin(), targets.end());
+    // The connections liveConnections() reports, counted where they are kept:
+    // no copy of their texts.
+    std::vector<const std::string*> users;
+    std::vector<const std::string*> targets;
+    const auto count = [&](const RDGatewayConnectionStatistic& c) {
+        users.push_back(&c.userName);
+        targets.push_back(&c.targetComputer);
+    };
+    for (const auto& c : connections_)
+        count(c);
+    if (hasTransient_ && polls_ % 2 == 1)
+        count(transient_);
+    const auto distinct = [](std::vector<const std::string*>& texts) {
+        std::sort(texts.begin(), texts.end(), [](const std::string* a, const std::string* b) { return *a < *b; });
+        return std::unique(texts.begin(), texts.end(), [](const std::string* a, const std::string* b) { return *a == *b; })
+            - texts.begin();
+    };
     _return = RDGatewayServerStatistic();
-    _return.__set_totalConnections(static_cast<int32_t>(live.size()));
-    _return.__set_userConnected(static_cast<int32_t>(std::unique(users.begin(), users.end()) - users.begin()));
-    _return.__set_resourcenConnected(static_cast<int32_t>(std::unique(targets.begin(), targets.end()) - targets.begin()));
+    _return.__set_totalConnections(static_cast<int32_t>(users.size()));
+    _return.__set_userConnected(static_cast<int32_t>(distinct(users)));
+    _return.__set_resourcenConnected(static_cast<int32_t>(distinct(targets)));
     _return.__set_connectionAuthPol(static_cast<int32_t>(config_.connectionAuthorizations.size()));
     _return.__set_resourceAuthPol(static_cast<int32_t>(config_.resourceAuthorizations.size()));
 }

@@ -294,11 +294,17 @@ public:
     {
         std::lock_guard<std::recursive_mutex> lock(context_.mutex());
         context_.requireToken(authToken);
-        std::set<std::string> users;
-        std::set<std::string> targets;
+        // Told apart in any case, without a copy of the texts.
+        const auto lowerLess = [](const std::string* a, const std::string* b) {
+            return std::lexicographical_compare(a->begin(), a->end(), b->begin(), b->end(), [](char x, char y) {
+                return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+            });
+        };
+        std::set<const std::string*, decltype(lowerLess)> users(lowerLess);
+        std::set<const std::string*, decltype(lowerLess)> targets(lowerLess);
         for (const auto& s : state_->sessions) {
-            users.insert(lower(s.userName));
-            targets.insert(lower(s.targetComputer));
+            users.insert(&s.userName);
+            targets.insert(&s.targetComputer);
         }
         _return = wc::ServerStatistic();
         _return.__set_totalConnections(static_cast<int32_t>(state_->sessions.size()));

@@ -5,7 +5,9 @@
 // against the stand-in: the check after connecting, the notice and its
 // links, and the cancel on disconnecting.
 
+#include "SideBySideBound.h"
 #include "StandinCertificates.h"
+#include "Watchdog.h"
 #include "WindowTestSupport.h"
 #include "main/MainStandin.h"
 #include "qclickablelabel.h"
@@ -25,6 +27,9 @@
 #include <QTcpServer>
 #include <QTimer>
 #include <QTest>
+#include <QUrlQuery>
+
+#include <algorithm>
 
 using veltrano::gui::UpdateChecker;
 
@@ -163,6 +168,9 @@ private slots:
     void isNewerVersion();
 
     void sendsTheServersFactsInOrder();
+    void serverTextsStayInTheirItems();
+    void longServerTextsMakeNoRequest_data();
+    void longServerTextsMakeNoRequest();
     void readsTheAnswer_data();
     void readsTheAnswer();
     void notFoundNoticeShowsTheHostOnly();
@@ -220,6 +228,27 @@ private:
                                QStringLiteral("12"), QStringLiteral("x86_64"), QStringLiteral("stable"),
                                QStringLiteral("2.4.10.0"), QStringLiteral("2024-05-01"),
                                QStringLiteral("stable,beta"));
+    }
+
+    // The query's item names in order, and what the stand-in endpoint is
+    // sent for each by check() (the product date is not sent).
+    static QStringList itemNames()
+    {
+        return {"osid",   "software", "vendor",  "kerneltype", "kernelversion", "platform",
+                "platformversion", "arch", "version", "branch", "filterbranches"};
+    }
+    static QStringList ordinaryValues()
+    {
+        return {"ab12cd", "Quorvane", "Veltrano", "Linux",  "6.1.0-13-amd64", "Debian GNU/Linux",
+                "12",     "x86_64",   "2.4.10.0", "stable", "stable,beta"};
+    }
+    // A check with `values` in the order of itemNames().
+    static void checkWith(UpdateChecker& checker, const QString& origin, const QStringList& values)
+    {
+        checker.checkForUpdate(QUrl(origin + QStringLiteral("/api/v1/software/update")), false, values.at(0),
+                               values.at(1), values.at(2), values.at(3), values.at(4), values.at(5),
+                               values.at(6), values.at(7), values.at(9), values.at(8), QStringLiteral("2024-05-01"),
+                               values.at(10));
     }
 
     // A positive end to "nothing else arrives": one more check, of a fresh
@@ -319,6 +348,121 @@ void UpdateCheckerTest::sendsTheServersFactsInOrder()
                         "&kernelversion=6.1.0-13-amd64&platform=Debian%20GNU/Linux&platformversion=12&arch=x86_64"
                         "&version=2.4.10.0&branch=stable&filterbranches=stable,beta"));
     QCOMPARE(reportAt(spy, 0).product, QStringLiteral("Quorvane"));
+}
+
+// Texts of the server's that look like query syntax, other characters and
+// escapes arrive at the endpoint as the values of their own items, each as
+// the server sent it, after the path the settings give.
+void UpdateCheckerTest::serverTextsStayInTheirItems()
+{
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kUpToDateAnswer;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    QStringList values = ordinaryValues();
+    values[1] = QStringLiteral("Quorvane&version=9.9.9.9");
+    values[3] = QStringLiteral("a=b#c");
+    values[5] = QStringLiteral("Debian+GNU %41%zz%");
+    values[6] = QStringLiteral("12;arch=none");
+    values[9] = QStringLiteral("\u0141\u00f3d\u017a \U0001F600");
+    checkWith(checker, endpoint.origin(), values);
+    QTRY_COMPARE(spy.count(), 1);
+    QVERIFY(reportAt(spy, 0).upToDate);
+
+    QCOMPARE(endpoint.targets.size(), 1);
+    const QByteArray target = endpoint.targets.first();
+    QVERIFY2(target.startsWith("/api/v1/software/update?"), target.constData());
+    const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+    QStringList names;
+    QStringList received;
+    for (const auto& item : query.queryItems(QUrl::FullyDecoded)) {
+        names << item.first;
+        received << item.second;
+    }
+    QCOMPARE(names, itemNames());
+    values[0] = values[0].toUpper();
+    // An endpoint reads "+" as a blank: it arrives escaped.
+    QVERIFY2(!target.contains('+'), target.constData());
+    QCOMPARE(received, values);
+}
+
+// A text of the server's update information longer than any system name
+// makes no request: none reaches the endpoint, the report says which text
+// and that no check was made, no log line holds the text, and it costs no
+// more than a check of ordinary texts, side by side.
+void UpdateCheckerTest::longServerTextsMakeNoRequest_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("length");
+    QTest::newRow("osid, 4M") << 0 << 4 * 1024 * 1024;
+    QTest::newRow("platform version, 4M") << 6 << 4 * 1024 * 1024;
+    QTest::newRow("filter branches, 4M") << 10 << 4 * 1024 * 1024;
+    QTest::newRow("version, 257") << 8 << 257;
+}
+
+namespace {
+
+// The longest message logged while it lives; a message of more than a page
+// is not passed on whole to the test's log.
+class LongestLogLine
+{
+public:
+    LongestLogLine() { s_previous = qInstallMessageHandler(&LongestLogLine::handle); }
+    ~LongestLogLine() { qInstallMessageHandler(s_previous); }
+    int longest() const { return s_longest; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+    {
+        s_longest = std::max(s_longest, int(message.size()));
+        s_previous(type, context, message.size() > 4096 ? message.left(4096) + QStringLiteral("...") : message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline int s_longest = 0;
+};
+
+} // namespace
+
+void UpdateCheckerTest::longServerTextsMakeNoRequest()
+{
+    QFETCH(int, item);
+    QFETCH(int, length);
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kUpToDateAnswer;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    const auto ordinary = sidebyside::timed([&] {
+        checkWith(checker, endpoint.origin(), ordinaryValues());
+        QTRY_COMPARE(spy.count(), 1);
+    });
+    QVERIFY(reportAt(spy, 0).upToDate);
+
+    QStringList values = ordinaryValues();
+    values[item] = QString(length, QLatin1Char('7'));
+    const LongestLogLine log;
+    std::chrono::milliseconds long_;
+    {
+        const watchdog::Watchdog bound(sidebyside::bound(ordinary, {4, std::chrono::milliseconds(300)}),
+                                       "a check with a long update text");
+        long_ = sidebyside::timed([&] {
+            checkWith(checker, endpoint.origin(), values);
+            QTRY_COMPARE(spy.count(), 2);
+        });
+    }
+    qInfo("ordinary texts %lld ms, a long one %lld ms", static_cast<long long>(ordinary.count()),
+          static_cast<long long>(long_.count()));
+    QTest::qWait(50);
+
+    QCOMPARE(endpoint.targets.size(), 1);
+    const Report report = reportAt(spy, 1);
+    QVERIFY(report.error);
+    QVERIFY(!report.upToDate);
+    QVERIFY2(report.errorString.contains(itemNames().at(item)) && report.errorString.contains(QString::number(length))
+                 && report.errorString.contains(QStringLiteral("No update check was made")),
+             qPrintable(report.errorString.left(1000)));
+    QVERIFY2(log.longest() <= 2000, qPrintable(QString::number(log.longest())));
 }
 
 void UpdateCheckerTest::readsTheAnswer_data()

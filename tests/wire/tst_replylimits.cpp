@@ -24,10 +24,12 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <malloc.h>
 #include <new>
 
@@ -139,6 +141,9 @@ public:
 
     uint32_t read(uint8_t* buf, uint32_t len)
     {
+        if (onRead) {
+            onRead();
+        }
         if (!open_) {
             throw TTransportException(TTransportException::NOT_OPEN);
         }
@@ -177,6 +182,8 @@ public:
 
     bool waited() const { return waited_; }
     size_t consumed() const { return consumed_; }
+    // Runs whenever the client reads (a look at what it holds meanwhile).
+    std::function<void()> onRead;
     int requests() const { return requests_; }
 
 private:
@@ -629,9 +636,10 @@ private slots:
     // A reply whose header states its length is read into one block of that
     // length: no smaller block is outgrown on the way (each would be wiped
     // before it goes) and none is twice the reply. The reply buffer is the
-    // C library's memory, kept by the client between calls: what the
-    // process holds after the call, beyond what it held before, is that
-    // block.
+    // C library's memory: what the process holds while the client reads,
+    // beyond what it held before, is that block, and once the reply is read
+    // the block goes (a large reply leaves no block of its size behind for
+    // the rest of the session).
     void statedLengthSizesTheBufferOnce()
     {
         const std::string body = hostile::message("ping")
@@ -647,6 +655,8 @@ private slots:
             return info.uordblks + info.hblkhd;
         };
         const size_t before = held();
+        size_t most = before;
+        stack.server->onRead = [&] { most = std::max(most, held()); };
         int answer = 0;
         QString failure;
         try {
@@ -654,11 +664,14 @@ private slots:
         } catch (const apache::thrift::TException& e) {
             failure = QString::fromUtf8(e.what());
         }
+        stack.server->onRead = nullptr;
         const size_t grown = held() - before;
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QCOMPARE(answer, 7);
-        QVERIFY2(grown <= body.size() + 256 * 1024,
-                 qPrintable(QString("the client holds %1 bytes more for a body of %2").arg(grown).arg(body.size())));
+        QVERIFY2(most - before <= body.size() + 256 * 1024,
+                 qPrintable(QString("the client held %1 bytes more for a body of %2").arg(most - before).arg(body.size())));
+        QVERIFY2(grown <= 256 * 1024,
+                 qPrintable(QString("the client holds %1 bytes more after a body of %2").arg(grown).arg(body.size())));
     }
 
     // A body longer than its message is read whole and no further: the next

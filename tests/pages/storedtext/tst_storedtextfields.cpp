@@ -1315,6 +1315,8 @@ private slots:
             bool saveOff = false;
             std::string sentUntouched;
             QString shownAfterEdit;
+            bool keptAfterEdit = true;
+            QString toolTipAfterEdit;
             std::string sentEdited;
         };
         // What the administrator meets: the message shown, its preview, an
@@ -1381,6 +1383,8 @@ private slots:
             QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(edit, Qt::Key_Backspace);
             seen.shownAfterEdit = shownIn(edit);
+            seen.keptAfterEdit = keepsLongStoredPlainText(edit);
+            seen.toolTipAfterEdit = edit->toolTip();
             save();
             seen.sentEdited = sent();
         };
@@ -1424,7 +1428,10 @@ private slots:
             QVERIFY(seen.toolTip.contains(length));
             QVERIFY(seen.description.contains(length));
             QVERIFY(seen.preview == seen.shown);
+            // Typed over, the editor is an editor again, with nothing more to
+            // tell.
             QVERIFY(seen.shownAfterEdit.isEmpty());
+            QVERIFY(!seen.keptAfterEdit && !seen.toolTipAfterEdit.contains(length));
             QVERIFY(seen.sentEdited.empty());
         }
     }

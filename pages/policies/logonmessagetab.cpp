@@ -4,6 +4,7 @@
 
 #include "PageHost.h"
 #include "previewdialog.h"
+#include "storedplaintext.h"
 #include "ui_logonmessagetab.h"
 
 #include <QCheckBox>
@@ -22,7 +23,7 @@ using veltrano::data::QMessageSettings;
 
 namespace {
 
-QTextDocument* documentOf(QWidget* edit)
+QTextDocument* documentOf(QAbstractScrollArea* edit)
 {
     if (auto* text = qobject_cast<QTextEdit*>(edit))
         return text->document();
@@ -93,7 +94,7 @@ void LogonMessageTab::fill()
     const QMessageSettings* messages = m_source.messages();
     if (!m_edit || !messages)
         return;
-    setPlainText(messageForEditor(messages->consentMessage()));
+    showMessage(messageForEditor(messages->consentMessage()));
     const bool enabled = messages->consentEnabled();
     {
         const QSignalBlocker blocker(m_ui->logonMessageEnable);
@@ -116,7 +117,7 @@ void LogonMessageTab::sessionEnded()
 {
     // No text of the server stays behind.
     if (m_edit)
-        setPlainText(QString());
+        showMessage(QString());
 }
 
 void LogonMessageTab::enableCheckbox(int state)
@@ -164,13 +165,10 @@ QString LogonMessageTab::plainText() const
     return documentOf(m_edit)->toPlainText();
 }
 
-void LogonMessageTab::setPlainText(const QString& text)
+void LogonMessageTab::showMessage(const QString& text)
 {
     const QSignalBlocker blocker(m_edit);
-    if (auto* rich = qobject_cast<QTextEdit*>(m_edit))
-        rich->setPlainText(text);
-    else
-        qobject_cast<QPlainTextEdit*>(m_edit)->setPlainText(text);
+    showStoredPlainText(m_edit, text);
 }
 
 void LogonMessageTab::textChanged()
@@ -203,7 +201,7 @@ void LogonMessageTab::preview()
     const QMessageSettings* messages = m_source.messages();
     if (!messages)
         return;
-    rdgateway::PreviewDialog dialog(messageForEditor(messages->consentMessage()), tr("Logon Message"),
+    rdgateway::PreviewDialog dialog(shownPlainText(messageForEditor(messages->consentMessage())), tr("Logon Message"),
                                     host().dialogParent(), Qt::WindowFlags());
     dialog.exec();
 }

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class QAbstractScrollArea;
+
 namespace Ui {
 class LogonMessageTab;
 }
@@ -47,12 +49,14 @@ protected:
 
 private:
     QString plainText() const;
-    void setPlainText(const QString& text);
+    // Shows a stored message without running the change slot (one too long
+    // to edit in place by its start, as storedplaintext.h tells).
+    void showMessage(const QString& text);
 
     std::unique_ptr<Ui::LogonMessageTab> m_ui;
     MessageSource m_source;
     // The editor the page has: a QTextEdit or a QPlainTextEdit.
-    QWidget* m_edit = nullptr;
+    QAbstractScrollArea* m_edit = nullptr;
     bool m_hasSwitch = false;
 };
 

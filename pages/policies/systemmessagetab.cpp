@@ -7,6 +7,7 @@
 #include "fieldtabkeys.h"
 #include "previewdialog.h"
 #include "statuscolours.h"
+#include "storedplaintext.h"
 #include "ui_systemmessagetab.h"
 
 #include <QCheckBox>
@@ -75,7 +76,7 @@ void SystemMessageTab::fill()
         return;
     {
         const QSignalBlocker blocker(m_ui->systemMessageEdit);
-        m_ui->systemMessageEdit->setPlainText(messageForEditor(messages->serviceMessage()));
+        showStoredPlainText(m_ui->systemMessageEdit, messageForEditor(messages->serviceMessage()));
     }
     const QDateTime start = messages->serviceMessageStart().toLocalTime();
     const QDateTime end = messages->serviceMessageEnd().toLocalTime();
@@ -113,7 +114,7 @@ void SystemMessageTab::sessionEnded()
     m_periodTyped = false;
     {
         const QSignalBlocker blocker(m_ui->systemMessageEdit);
-        m_ui->systemMessageEdit->clear();
+        showStoredPlainText(m_ui->systemMessageEdit, QString());
     }
     for (QDateTimeEdit* edit :
          std::initializer_list<QDateTimeEdit*>{m_ui->startDate, m_ui->startTime, m_ui->endDate, m_ui->endTime})
@@ -249,9 +250,11 @@ void SystemMessageTab::updateWarning()
 
 void SystemMessageTab::preview()
 {
-    if (!isBuilt() || !m_source.messages())
+    const QMessageSettings* messages = m_source.messages();
+    if (!isBuilt() || !messages)
         return;
-    rdgateway::PreviewDialog dialog(m_ui->systemMessageEdit->toPlainText(), tr("System Message"),
+    // The message as stored: the editor shows only the start of a long one.
+    rdgateway::PreviewDialog dialog(shownPlainText(messageForEditor(messages->serviceMessage())), tr("System Message"),
                                     host().dialogParent(), Qt::WindowFlags());
     dialog.exec();
 }

@@ -7,6 +7,8 @@
 // Where a field's own check refuses what the edit leaves, nothing is sent and
 // the refusal stands on the field.
 
+#include "SideBySideBound.h"
+#include "Watchdog.h"
 #include "WindowTestSupport.h"
 
 #include "authenticator/AuthenticatorStandin.h"
@@ -17,6 +19,7 @@
 #include "webclient/WebClientStandin.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "storedplaintext.h"
 #include "storedtext.h"
 
 #include "acmedomainrow.h"
@@ -36,6 +39,7 @@
 #include "resourceeditdialog.h"
 #include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
+#include "previewdialog.h"
 #include "ssotokendialog.h"
 #include "stdvalueeditdialog.h"
 #include "terminalservereditdialog.h"
@@ -56,11 +60,14 @@
 #include "webclient/QCustomIntegrationToken.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,7 +84,10 @@
 #include <string>
 #include <vector>
 
+using veltrano::gui::keepsLongStoredPlainText;
 using veltrano::gui::keepsLongStoredText;
+using veltrano::gui::kLongestEditedPlainText;
+using veltrano::gui::kLongestUnbrokenRun;
 using veltrano::gui::kLongestEditedText;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -1210,7 +1220,11 @@ private slots:
         QTest::addColumn<bool>("logon"); // the logon message, else the system message
         QTest::addColumn<int>("route");
         QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("enable"); // the message's switch
+        QTest::addColumn<QString>("preview");
         QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("blanks"); // a blank every eleven characters, else none
+        QTest::addColumn<bool>("inPlace"); // edited in place, else kept and replaced by typing
         using namespace veltrano::gui;
         const struct {
             const char* row;
@@ -1218,57 +1232,59 @@ private slots:
             bool logon;
             MainWindowRoute route;
             const char* editor;
+            const char* enable;
+            const char* preview;
+            int limit; // for typed text; 0: none
         } messages[] = {
-            {"RD Gateway logon message", true, true, GatewayLogonMessage, "m_logonMessageTextEdit"},
-            {"RD Gateway system message", true, false, GatewaySystemMessage, "m_SystemMessage"},
-            {"RD Web Client logon message", false, true, WebClientLogonMessage, "webclientConsentMessageTextEdit"},
-            {"RD Web Client system message", false, false, WebClientSystemMessage, "webclientSystemMessageTextEdit"},
+            {"RD Gateway logon message", true, true, GatewayLogonMessage, "m_logonMessageTextEdit",
+             "m_enableLogonMessage", "m_logonMessagePreview", 65535},
+            {"RD Gateway system message", true, false, GatewaySystemMessage, "m_SystemMessage",
+             "m_enableSystemMessaging", "m_systemMessagePreview", 0},
+            {"RD Web Client logon message", false, true, WebClientLogonMessage, "webclientConsentMessageTextEdit",
+             "webclientConsentMessageEnableCheckBox", "webclientConsentMessagePreviewPushButton", 0},
+            {"RD Web Client system message", false, false, WebClientSystemMessage, "webclientSystemMessageTextEdit",
+             "webclientSystemMessageCheckBox", "webclientSystemMessagePreviewPushButton", 0},
         };
-        // A message of hundreds of thousands of characters without a blank
-        // is broken into lines anywhere by its editor, which takes seconds on
-        // every show and key; the rows stay below that.
-        for (const auto& message : messages) {
-            QTest::addRow("%s, 32 768", message.row) << message.gateway << message.logon << int(message.route)
-                                                    << message.editor << kLongestEditedText + 1;
+        // Beside the walk's lengths, the longest texts the editors lay out:
+        // a run without a blank costs time with its square, so a message
+        // with no blank is laid out only up to a shorter run than one of
+        // words. A message editor without a limit for typed text has no
+        // "limit + 1" row.
+        for (const auto& m : messages) {
+            const auto row = [&](const char* length, int size, bool blanks, bool inPlace) {
+                QTest::addRow("%s, %s", m.row, length) << m.gateway << m.logon << int(m.route) << m.editor
+                                                       << m.enable << m.preview << size << blanks << inPlace;
+            };
+            row("2 048 without a blank", kLongestUnbrokenRun, false, true);
+            row("2 049 without a blank", kLongestUnbrokenRun + 1, false, false);
+            row("32 767 with blanks", kLongestEditedPlainText, true, true);
+            if (m.limit > 0)
+                row("limit + 1", m.limit + 1, false, false);
+            row("32 768", kLongestEditedText + 1, false, false);
+            row("4 million", kFourMillion, false, false);
         }
     }
 
-    // The message editors take no limit: a stored message shows whole, Save
-    // stays off while it is untouched, and Ctrl+End and Backspace send the
-    // message less its last character.
+    // A stored message shows whole where its editor lays it out quickly, or
+    // by its start and length, told on the editor; either way in about the
+    // time a short message takes. Untouched, Save sends it back byte for
+    // byte; Ctrl+End and Backspace send the message less its last character,
+    // or replace a kept message (empty).
     void messagesKeepStoredTexts()
     {
         QFETCH(bool, gateway);
         QFETCH(bool, logon);
         QFETCH(int, route);
         QFETCH(QString, editor);
+        QFETCH(QString, enable);
+        QFETCH(QString, preview);
         QFETCH(int, size);
-        const QString message = storedText(size, 53);
-        m_session.server().reset();
-        if (gateway) {
-            auto config = gatewayService().config();
-            auto& server = config.serverConfig;
-            if (logon) {
-                server.__set_consentEnabled(true);
-                server.__set_consentMessage(message.toStdString());
-            } else {
-                server.__set_serviceMessageEnabled(true);
-                server.__set_serviceMessage(message.toStdString());
-            }
-            gatewayService().setConfig(config);
-        } else {
-            Areas areas = stored();
-            auto& server = areas.webClient.serverConfig;
-            if (logon) {
-                server.__set_useGatewayConsentMessage(false);
-                server.__set_consentMessageEnabled(true);
-                server.__set_consentMessage(message.toStdString());
-            } else {
-                server.__set_useGatewayServiceMessage(false);
-                server.__set_serviceMessageEnabled(true);
-                server.__set_serviceMessage(message.toStdString());
-            }
-            store(areas);
+        QFETCH(bool, blanks);
+        QFETCH(bool, inPlace);
+        QString message = storedText(size, 53);
+        if (blanks) {
+            for (int i = 10; i < size - 1; i += 11)
+                message[i] = QLatin1Char(' ');
         }
         const auto sent = [&]() -> std::string {
             if (gateway) {
@@ -1278,32 +1294,146 @@ private slots:
             const auto server = webClientService().data().serverConfig;
             return logon ? server.consentMessage : server.serviceMessage;
         };
-        load();
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY(m_session.window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
-        auto* edit = windowtest::child<QWidget>(window(), qPrintable(editor));
-        const auto shown = [edit] {
+        const auto shownIn = [](QAbstractScrollArea* edit) {
             if (auto* plain = qobject_cast<QPlainTextEdit*>(edit))
                 return plain->toPlainText();
             return qobject_cast<QTextEdit*>(edit)->toPlainText();
         };
-        QVERIFY(edit->isVisible() && edit->isEnabled());
-        QVERIFY(shown() == message);
-        QVERIFY(!saveButton()->isEnabled());
-
-        edit->setFocus();
-        QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClick(edit, Qt::Key_Backspace);
-        QVERIFY(shown() == message.chopped(1));
-        QVERIFY(saveButton()->isEnabled());
-        {
+        const auto save = [&] {
             windowtest::ModalWatcher watcher;
             saveButton()->click();
             QVERIFY2(AppContextQuorvaneAdmin::instance()->isLoggedIn(),
                      qPrintable(watcher.texts().join(QLatin1String("; "))));
+        };
+        struct Seen {
+            bool usable = false;
+            bool kept = false;
+            QString shown;
+            QString toolTip;
+            QString description;
+            QString preview;
+            bool saveOff = false;
+            std::string sentUntouched;
+            QString shownAfterEdit;
+            bool keptAfterEdit = true;
+            QString toolTipAfterEdit;
+            std::string sentEdited;
+        };
+        // What the administrator meets: the message shown, its preview, an
+        // untouched Save (the switch turned off), then the switch on again,
+        // Ctrl+End, Backspace and Save.
+        const auto walk = [&](const QString& text, Seen& seen) {
+            m_session.server().reset();
+            if (gateway) {
+                auto config = gatewayService().config();
+                auto& server = config.serverConfig;
+                if (logon) {
+                    server.__set_consentEnabled(true);
+                    server.__set_consentMessage(text.toStdString());
+                } else {
+                    server.__set_serviceMessageEnabled(true);
+                    server.__set_serviceMessage(text.toStdString());
+                }
+                gatewayService().setConfig(config);
+            } else {
+                Areas areas = stored();
+                auto& server = areas.webClient.serverConfig;
+                if (logon) {
+                    server.__set_useGatewayConsentMessage(false);
+                    server.__set_consentMessageEnabled(true);
+                    server.__set_consentMessage(text.toStdString());
+                } else {
+                    server.__set_useGatewayServiceMessage(false);
+                    server.__set_serviceMessageEnabled(true);
+                    server.__set_serviceMessage(text.toStdString());
+                }
+                store(areas);
+            }
+            load();
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(m_session.window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
+            auto* edit = windowtest::child<QAbstractScrollArea>(window(), qPrintable(editor));
+            edit->repaint();
+            seen.usable = edit->isVisible() && edit->isEnabled();
+            seen.kept = keepsLongStoredPlainText(edit);
+            seen.shown = shownIn(edit);
+            seen.toolTip = edit->toolTip();
+            if (QAccessibleInterface* read = QAccessible::queryAccessibleInterface(edit))
+                seen.description = read->text(QAccessible::Description);
+            seen.saveOff = !saveButton()->isEnabled();
+
+            bool previewed = false;
+            windowtest::whenModal<veltrano::gui::rdgateway::PreviewDialog>(
+                [&](veltrano::gui::rdgateway::PreviewDialog* dialog) {
+                    seen.preview = dialog->findChild<QTextEdit*>(QStringLiteral("m_previewText"))->toPlainText();
+                    dialog->reject();
+                },
+                &previewed);
+            windowtest::child<QPushButton>(window(), qPrintable(preview))->click();
+            QVERIFY(previewed);
+
+            windowtest::child<QCheckBox>(window(), qPrintable(enable))->click();
+            save();
+            seen.sentUntouched = sent();
+            windowtest::child<QCheckBox>(window(), qPrintable(enable))->click();
+            edit = windowtest::child<QAbstractScrollArea>(window(), qPrintable(editor));
+            QVERIFY(edit->isEnabled());
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            seen.shownAfterEdit = shownIn(edit);
+            seen.keptAfterEdit = keepsLongStoredPlainText(edit);
+            seen.toolTipAfterEdit = edit->toolTip();
+            save();
+            seen.sentEdited = sent();
+        };
+
+        const QString shortMessage = QStringLiteral("Authorised use only.");
+        Seen plain;
+        const auto plainTime = sidebyside::timed([&] { walk(shortMessage, plain); });
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(plain.usable && !plain.kept && plain.shown == shortMessage && plain.saveOff);
+        QVERIFY(plain.sentEdited == shortMessage.chopped(1).toStdString());
+
+        // Carrying four million characters to and from the server costs
+        // some hundred milliseconds; laying them out in an editor would
+        // cost minutes.
+        Seen seen;
+        {
+            const auto limit = sidebyside::bound(plainTime, {10, std::chrono::milliseconds(3000)});
+            const watchdog::Watchdog dog(limit, "the walk of the message");
+            const auto took = sidebyside::timed([&] { walk(message, seen); });
+            qInfo("%s", qPrintable(sidebyside::sides("the walk of the message", plainTime, took, limit)));
         }
-        QVERIFY(QString::fromStdString(sent()) == message.chopped(1));
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(seen.usable);
+        QVERIFY(seen.saveOff);
+        QVERIFY(seen.sentUntouched == message.toStdString());
+        if (inPlace) {
+            QVERIFY(!seen.kept);
+            QVERIFY(seen.shown == message);
+            QVERIFY(seen.preview == message);
+            QVERIFY(seen.shownAfterEdit == message.chopped(1));
+            QVERIFY(seen.sentEdited == message.chopped(1).toStdString());
+        } else {
+            // The start shown, the length told on the editor and to a screen
+            // reader; the preview shows what the editor does.
+            QVERIFY(seen.kept);
+            QVERIFY(seen.shown.startsWith(message.left(1000)) && seen.shown.size() < 2000);
+            const QString length = QLocale().toString(size);
+            QVERIFY2(seen.shown.contains(length), qPrintable(seen.shown.right(300)));
+            QVERIFY(seen.toolTip.contains(length));
+            QVERIFY(seen.description.contains(length));
+            QVERIFY(seen.preview == seen.shown);
+            // Typed over, the editor is an editor again, with nothing more to
+            // tell.
+            QVERIFY(seen.shownAfterEdit.isEmpty());
+            QVERIFY(!seen.keptAfterEdit && !seen.toolTipAfterEdit.contains(length));
+            QVERIFY(seen.sentEdited.empty());
+        }
     }
 
     void alternateAddressStartsFromTheStoredAddress_data() { lengthRows(); }

@@ -21,6 +21,7 @@
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
 //     build/tests/pages/storedrecords/pages_storedrecords_securityrulesequences
 
+#include "PickerClicks.h"
 #include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
@@ -431,9 +432,7 @@ private:
                         s.throughDialogs(
                             what, [this] { button("bastorinLogonHoursAddPushButton")->click(); },
                             {Session::on<UserGroupSelectionDialog>([&](UserGroupSelectionDialog* picker) {
-                                 picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
-                                     ->setPlainText(QString::fromUtf8(account.typed));
-                                 picker->save();
+                                 windowtest::pickTyped(picker, QString::fromUtf8(account.typed));
                              }),
                              Session::on<LogonHoursDialog>(
                                  [&](LogonHoursDialog* d) { editRule(d, change, kind != 2, what); })});

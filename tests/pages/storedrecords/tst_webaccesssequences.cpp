@@ -19,6 +19,7 @@
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
 //     build/tests/pages/storedrecords/pages_storedrecords_webaccesssequences
 
+#include "PickerClicks.h"
 #include "SequenceTestSupport.h"
 
 #include "RecordGenerators.h"
@@ -655,9 +656,7 @@ void pickAccount(Session& s, QWidget* editor, const std::string& what)
     auto* add = editor->findChild<QPushButton*>(QStringLiteral("userGroupAddGroup"));
     s.throughDialog<UserGroupSelectionDialog>(what + ": picker", [add] { add->click(); },
                                               [](UserGroupSelectionDialog* picker) {
-                                                  picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
-                                                      ->setPlainText(QString::fromLatin1(kTypedAccount));
-                                                  picker->save();
+                                                  windowtest::pickTyped(picker, QString::fromLatin1(kTypedAccount));
                                               });
 }
 
@@ -1782,12 +1781,13 @@ private:
                         QPushButton* add = button("webAccessAllowListAddButton");
                         s.throughDialog<UserGroupSelectionDialog>(
                             "Allow list Add", [add] { add->click(); }, [ok](UserGroupSelectionDialog* picker) {
-                                picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
-                                    ->setPlainText(QString::fromLatin1(kTypedAccount));
-                                if (ok)
-                                    picker->save();
-                                else
+                                if (ok) {
+                                    windowtest::pickTyped(picker, QString::fromLatin1(kTypedAccount));
+                                } else {
+                                    picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))
+                                        ->setPlainText(QString::fromLatin1(kTypedAccount));
                                     picker->reject();
+                                }
                             });
                     };
                     return step;

@@ -1,5 +1,6 @@
 #include "AppContextQuorvaneAdmin.h"
 
+#include "ConsoleSettings.h"
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "MainWindowInterface.h"
 #include "SettingsTrustedFingerprintStore.h"
@@ -152,14 +153,12 @@ std::string AppContextQuorvaneAdmin::configFilePath()
 
 bool AppContextQuorvaneAdmin::isStandalone()
 {
-    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return name.compare(QLatin1String("QuorvaneAdminSA.exe"), Qt::CaseInsensitive) == 0;
+    return isStandaloneConsole();
 }
 
 QSettings* AppContextQuorvaneAdmin::createSettings(QSettings::Scope scope)
 {
-    return new QSettings(scope, QStringLiteral("Veltrano"),
-                         isStandalone() ? QStringLiteral("Quorvane-SA") : QStringLiteral("Quorvane"));
+    return createConsoleSettings(scope);
 }
 
 QString AppContextQuorvaneAdmin::applicationTitle()

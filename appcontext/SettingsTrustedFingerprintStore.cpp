@@ -1,6 +1,6 @@
 #include "SettingsTrustedFingerprintStore.h"
 
-#include "AppContextQuorvaneAdmin.h"
+#include "ConsoleSettings.h"
 
 #include <memory>
 
@@ -28,7 +28,7 @@ QString SettingsTrustedFingerprintStore::fingerprint(const QString& key) const
 {
     if (key.isEmpty())
         return QString();
-    std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    std::unique_ptr<QSettings> settings(createConsoleSettings(QSettings::UserScope));
     settings->beginGroup(QLatin1String(kGroup));
     const QString value = settings->value(key).toString().trimmed().toLower();
     settings->endGroup();
@@ -43,7 +43,7 @@ std::string SettingsTrustedFingerprintStore::trustedFingerprint(const std::strin
 
 void SettingsTrustedFingerprintStore::trust(const QString& key, const QString& fingerprint)
 {
-    std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    std::unique_ptr<QSettings> settings(createConsoleSettings(QSettings::UserScope));
     settings->beginGroup(QLatin1String(kGroup));
     settings->setValue(key, fingerprint.toLower());
     settings->endGroup();

@@ -3,6 +3,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "PageTab.h"
+#include "ShowBuiltChildren.h"
 #include "flogo.h"
 #include "settlebeforepaint.h"
 
@@ -184,16 +185,6 @@ void Page::buildCurrentTabs()
 {
     for (QTabWidget* tabs : findChildren<QTabWidget*>())
         buildCurrentTab(tabs);
-}
-
-void showBuiltChildren(QWidget* parent)
-{
-    if (!parent->isVisible())
-        return;
-    for (QWidget* child : parent->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
-            child->show();
-    }
 }
 
 void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)

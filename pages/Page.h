@@ -10,6 +10,7 @@
 // How a new page plugs in: see README.md in this folder.
 
 #include "MainWindowRoute.h"
+#include "TabHolder.h"
 
 #include <QList>
 #include <QPointer>
@@ -41,7 +42,7 @@ struct FormTabBar {
     const char* titles[16];
 };
 
-class Page : public QWidget
+class Page : public QWidget, public TabHolder
 {
     Q_OBJECT
 
@@ -100,7 +101,7 @@ public:
     void showFirstTabs();
 
     // The page is the one the window's stack shows.
-    bool isCurrentPage() const;
+    bool isCurrentPage() const override;
 
     // Builds the page and every tab of it that is a class of its own
     // (PageTab), the tabs inside them too: for code that needs every widget
@@ -180,12 +181,10 @@ protected:
     static veltrano::kmqquorvane::AppContextQuorvaneAdmin* context();
 
 private:
-    friend class PageTab;
-
     // A tab of the page has just been built: its widgets join the page's
     // segment of the focus chain, and its tab widgets build their tabs when
     // made current.
-    void tabBuilt();
+    void tabBuilt() override;
     // Makes each tab widget of the page not watched yet build its current
     // tab when that changes, before anything else hears of the change.
     void watchTabWidgets();
@@ -207,11 +206,6 @@ private:
     const FormTabBar* m_formTabBars = nullptr;
     std::size_t m_formTabBarCount = 0;
 };
-
-// Shows the children a build just created on `parent` when it is already
-// on the screen (they stay hidden otherwise until shown); what the form
-// hides stays hidden.
-void showBuiltChildren(QWidget* parent);
 
 // Links `widgets` one after the other into their window's focus chain; a
 // compound widget (a tab widget, a date edit) keeps the widget that really

@@ -1,8 +1,9 @@
 #include "PageTab.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "Page.h"
 #include "PageHost.h"
+#include "ShowBuiltChildren.h"
+#include "TabHolder.h"
 
 #include <QAction>
 #include <QLatin1String>
@@ -40,8 +41,8 @@ void PageTab::ensureBuilt()
     }
     m_built = true;
     m_building = false;
-    if (Page* holder = page())
-        holder->tabBuilt();
+    if (TabHolder* page = holder())
+        page->tabBuilt();
     emit built();
     // The fillers of the loads so far passed the tab by: it shows what the
     // cache holds now, of the server connected now.
@@ -82,12 +83,13 @@ void PageTab::setFocusChainSegment(const char* const* names, std::size_t count)
 
 bool PageTab::isOnScreen() const
 {
-    const Page* holder = page();
-    if (!holder || !holder->isCurrentPage())
+    QWidget* page = nullptr;
+    const TabHolder* pageHolder = holder(&page);
+    if (!pageHolder || !pageHolder->isCurrentPage())
         return false;
     // A tab's widget sits in its tab widget's stack; any other stack on the
     // way (a page of a form's own) does not decide what shows.
-    for (const QWidget* w = this; w && w != holder; w = w->parentWidget()) {
+    for (const QWidget* w = this; w && w != page; w = w->parentWidget()) {
         const QWidget* stack = w->parentWidget();
         const auto* tabs = stack && qobject_cast<const QStackedWidget*>(stack)
             ? qobject_cast<const QTabWidget*>(stack->parentWidget())
@@ -105,18 +107,23 @@ QTabWidget* PageTab::tabWidget() const
     return stack && qobject_cast<QStackedWidget*>(stack) ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
 }
 
-Page* PageTab::page() const
+TabHolder* PageTab::holder(QWidget** widget) const
 {
     for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* holder = qobject_cast<Page*>(w))
-            return holder;
+        if (auto* page = dynamic_cast<TabHolder*>(w)) {
+            if (widget)
+                *widget = w;
+            return page;
+        }
     }
     return nullptr;
 }
 
 QAction* PageTab::addPageAction(const QString& text, const QString& name)
 {
-    auto* action = new QAction(text, page() ? static_cast<QObject*>(page()) : this);
+    QWidget* page = nullptr;
+    holder(&page);
+    auto* action = new QAction(text, page ? static_cast<QObject*>(page) : this);
     action->setObjectName(name);
     connect(this, &QObject::destroyed, action, &QObject::deleteLater);
     return action;

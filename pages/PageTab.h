@@ -24,8 +24,8 @@ class AppContextQuorvaneAdmin;
 
 namespace veltrano::gui {
 
-class Page;
 class PageHost;
+class TabHolder;
 
 // An object of a tab's form that two pages share, and the name the page
 // gives it (null: the page's form has no such part, and it is not on its
@@ -115,8 +115,9 @@ protected:
 
     // The tab widget whose tab this is, or null before it is inserted.
     QTabWidget* tabWidget() const;
-    // The page that holds the tab, or null before it is inserted.
-    Page* page() const;
+    // The page that holds the tab (its widget in `widget` when given), or
+    // null before it is inserted.
+    TabHolder* holder(QWidget** widget = nullptr) const;
 
     // For build(): an action of the tab named `name`. It sits with the
     // page's objects (the tab's when the tab is in no page yet), where the

@@ -263,4 +263,11 @@ std::vector<Resource> QResourceData::toThriftList(const QList<QResourceDataPtr>&
     return convertToThriftList<QResourceData>(list);
 }
 
+QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio)
+{
+    if (!hasIconPicture(resource.iconType()))
+        return QVariant();
+    return resource.iconPixmap(devicePixelRatio);
+}
+
 } // namespace veltrano::data::rdwebaccess

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QMetaType>
 #include <QSharedPointer>
+#include <QVariant>
 
 #include <optional>
 #include <string>
@@ -152,6 +153,11 @@ public:
     static QList<QResourceDataPtr> fromThriftListTakingIcons(std::vector<veltrano::thrift::rdwebaccess::Resource>& list);
     static std::vector<veltrano::thrift::rdwebaccess::Resource> toThriftList(const QList<QResourceDataPtr>& list);
 };
+
+// The resource's icon as the list shows it (QResourceData::iconPixmap, made
+// once per icon and pixel ratio), or an invalid QVariant for an icon type
+// without a picture. Unreadable data gives an empty pixmap.
+QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio);
 
 } // namespace veltrano::data::rdwebaccess
 

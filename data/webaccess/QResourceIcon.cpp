@@ -1,7 +1,6 @@
 #include "webaccess/QResourceIcon.h"
 
 #include "QImageBounds.h"
-#include "webaccess/QResourceData.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -271,13 +270,6 @@ QPixmap resourceListPixmap(const QImage& image, qreal devicePixelRatio)
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(ratio);
     return pixmap.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation);
-}
-
-QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio)
-{
-    if (!hasIconPicture(resource.iconType()))
-        return QVariant();
-    return resource.iconPixmap(devicePixelRatio);
 }
 
 } // namespace veltrano::data::rdwebaccess

@@ -26,8 +26,6 @@
 
 namespace veltrano::data::rdwebaccess {
 
-class QResourceData;
-
 // The largest icon the console decodes, in pixels per side, and the largest
 // icon data, in bytes.
 inline constexpr int kMaxIconSide = 256;
@@ -112,10 +110,5 @@ ResourceIconImage resourceIconImage(qint32 iconType, const std::string& data, Ic
 // The image as the resource list shows it: fitted into 32 x 32 logical
 // pixels at the device pixel ratio. A null image gives an empty pixmap.
 QPixmap resourceListPixmap(const QImage& image, qreal devicePixelRatio);
-
-// The resource's icon as the list shows it (QResourceData::iconPixmap, made
-// once per icon and pixel ratio), or an invalid QVariant for an icon type
-// without a picture. Unreadable data gives an empty pixmap.
-QVariant resourceIconPixmap(const QResourceData& resource, qreal devicePixelRatio);
 
 } // namespace veltrano::data::rdwebaccess

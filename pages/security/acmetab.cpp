@@ -19,7 +19,7 @@
 #include "acmepersistentdnsdialog.h"
 #include "acmeproviderdialog.h"
 #include "listeditdialog.h"
-#include "securitypage.h"
+#include "securitytabhost.h"
 #include "ui_acmetab.h"
 
 #include <QSignalBlocker>
@@ -82,7 +82,7 @@ bool sameProviders(const QList<QACMEProviderPtr>& a, const QList<QACMEProviderPt
 
 } // namespace
 
-AcmeTab::AcmeTab(PageHost& host, SecurityPage& page, QWidget* parent)
+AcmeTab::AcmeTab(PageHost& host, SecurityTabHost& page, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::AcmeTab>())
     , m_page(page)
@@ -454,12 +454,12 @@ void AcmeTab::rdsecACMEHttpServerStatus()
     if (const auto config = context()->rdsecServerConfig())
         rdsecACMEUpdateHttpServerStatus(config->acmeEnabled());
     if (state == Running) {
-        m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
+        m_page.resetPollCount(SecurityTabHost::Poll::AcmeServer);
         return;
     }
     // Past the polls' limit the web server may come up unseen: the row says
     // since when it is not asked about.
-    if (m_page.pollAgain(SecurityPage::Poll::AcmeServer) == SecurityPage::PollAgain::LimitReached)
+    if (m_page.pollAgain(SecurityTabHost::Poll::AcmeServer) == SecurityTabHost::PollAgain::LimitReached)
         m_serverStoppedAsking = markStoppedAsking(ui()->bastorinACMEHttpCurrentStatusLabel);
 }
 
@@ -475,7 +475,7 @@ bool AcmeTab::markStoppedAsking(QLabel* label)
 void AcmeTab::askAgainIfStopped()
 {
     if (m_serverStoppedAsking) {
-        m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
+        m_page.resetPollCount(SecurityTabHost::Poll::AcmeServer);
         rdsecAcmeServerCheckForResults();
     }
 }
@@ -489,7 +489,7 @@ void AcmeTab::rdsecAcmeServerCheckForResults()
 void AcmeTab::rdsecACMERestartHTTPServer()
 {
     context()->rdsecTryRestartHttpServer();
-    m_page.resetPollCount(SecurityPage::Poll::AcmeServer);
+    m_page.resetPollCount(SecurityTabHost::Poll::AcmeServer);
     rdsecACMEHttpServerStatus();
 }
 
@@ -517,7 +517,7 @@ void AcmeTab::rdsecACMEUpdateCertificateStatus()
                                                                         : veltrano::gui::warningStyleSheet());
             label->setText(last->message());
         }
-        m_page.resetPollCount(SecurityPage::Poll::Acme);
+        m_page.resetPollCount(SecurityTabHost::Poll::Acme);
         // The request may have installed a new certificate.
         context()->downloadCertificate();
         host().fillers().updateCertificateInfo();
@@ -528,7 +528,7 @@ void AcmeTab::rdsecACMEUpdateCertificateStatus()
     label->setText(last ? last->message() : QString());
     // Past the polls' limit the request's row says since when it is not
     // asked about; choosing the tab again starts the polls again.
-    if (!m_holdPolls && m_page.pollAgain(SecurityPage::Poll::Acme) == SecurityPage::PollAgain::LimitReached)
+    if (!m_holdPolls && m_page.pollAgain(SecurityTabHost::Poll::Acme) == SecurityTabHost::PollAgain::LimitReached)
         markStoppedAsking(label);
 }
 
@@ -549,7 +549,7 @@ void AcmeTab::rdsecAcmeCheckForResults()
             rdsecACMESetPeristentDNSStatus();
         ui()->bastorinACMERecreatePushButton->setEnabled(acmeRequestAllowed(*config));
     }
-    emit m_page.rdsecRefreshDetailDialog();
+    m_page.refreshDetailDialogs();
 }
 
 void AcmeTab::rdsecACMERequestNewCert()
@@ -568,13 +568,13 @@ void AcmeTab::rdsecACMERequestNewCert()
     }
     m_page.rdsecUpdateConfig(true);
     host().updateSaveEnabled();
-    m_page.startPollAfterReset(SecurityPage::Poll::Acme);
+    m_page.startPollAfterReset(SecurityTabHost::Poll::Acme);
 }
 
 void AcmeTab::rdsecACMEShowDetailLog()
 {
     AcmeLogDialog dialog(host().dialogParent());
-    connect(&m_page, &SecurityPage::rdsecRefreshDetailDialog, &dialog, &AcmeLogDialog::refresh);
+    m_page.onDetailDialogRefresh(&dialog, [&dialog] { dialog.refresh(); });
     dialog.exec();
 }
 

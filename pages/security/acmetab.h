@@ -21,7 +21,7 @@ class QLabel;
 
 namespace veltrano::gui::security {
 
-class SecurityPage;
+class SecurityTabHost;
 
 class AcmeTab : public veltrano::gui::PageTab
 {
@@ -30,7 +30,7 @@ class AcmeTab : public veltrano::gui::PageTab
     std::unique_ptr<Ui::AcmeTab> m_ui;
 
 public:
-    AcmeTab(PageHost& host, SecurityPage& page, QWidget* parent = nullptr);
+    AcmeTab(PageHost& host, SecurityTabHost& page, QWidget* parent = nullptr);
     ~AcmeTab() override;
 
     Ui::AcmeTab* ui() const { return m_ui.get(); }
@@ -86,7 +86,7 @@ private:
     // when; false when the row shows nothing.
     bool markStoppedAsking(QLabel* label);
 
-    SecurityPage& m_page;
+    SecurityTabHost& m_page;
     // No poll starts from the fill that follows the tab's build.
     bool m_holdPolls = false;
     // The web server's row shows a state the polls stopped asking about.

@@ -10,7 +10,7 @@
 #include "RejectedInput.h"
 #include "secretlineedit.h"
 #include "countryselectdialog.h"
-#include "securitypage.h"
+#include "securitytabhost.h"
 #include "ui_geoiptab.h"
 
 #include <QCheckBox>
@@ -42,7 +42,7 @@ enum State {
 
 } // namespace
 
-GeoIPTab::GeoIPTab(PageHost& host, SecurityPage& page, QWidget* parent)
+GeoIPTab::GeoIPTab(PageHost& host, SecurityTabHost& page, QWidget* parent)
     : PageTab(host, parent)
     , m_ui(std::make_unique<Ui::GeoIPTab>())
     , m_page(page)
@@ -256,7 +256,7 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
     case geoip::Unchecked:
         label->setText(tr("Unchecked"));
         label->setStyleSheet(orange);
-        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
+        m_page.resetPollCount(SecurityTabHost::Poll::GeoIP);
         break;
     case geoip::Checking:
         label->setText(tr("Checking ..."));
@@ -276,15 +276,15 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
     case geoip::UpToDate:
         label->setText(tr("Up to Date"));
         label->setStyleSheet(green);
-        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
+        m_page.resetPollCount(SecurityTabHost::Poll::GeoIP);
         break;
     case geoip::Failed:
         label->setText(context()->rdsecGeoipConnectionError());
         label->setStyleSheet(veltrano::gui::errorStyleSheet());
-        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
+        m_page.resetPollCount(SecurityTabHost::Poll::GeoIP);
         break;
     default:
-        m_page.resetPollCount(SecurityPage::Poll::GeoIP);
+        m_page.resetPollCount(SecurityTabHost::Poll::GeoIP);
         break;
     }
     ui()->bastorinManualUpdatePushButton->setVisible(updateShown);
@@ -292,7 +292,7 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
     // A busy database is looked at again while the tab is shown, at most
     // GeoIPPollLimit times after a reset. Past that the state may change
     // unseen: the status says since when it is not looked at.
-    if (poll && m_page.pollAgain(SecurityPage::Poll::GeoIP) == SecurityPage::PollAgain::LimitReached) {
+    if (poll && m_page.pollAgain(SecurityTabHost::Poll::GeoIP) == SecurityTabHost::PollAgain::LimitReached) {
         m_statusText = label->text();
         m_stoppedLooking = true;
         label->setText(tr("%1 (as of %2: the console stopped asking the server; open this tab again to ask again)")
@@ -324,7 +324,7 @@ void GeoIPTab::rdsecGeoIPCheckForResults()
 void GeoIPTab::rdsecGeoIPUpdateManual()
 {
     context()->rdsecUpdateGeoIPDBManual();
-    m_page.resetPollCount(SecurityPage::Poll::GeoIP);
+    m_page.resetPollCount(SecurityTabHost::Poll::GeoIP);
     if (m_page.hasUnsavedSecurityEdits()) {
         // The edits stay: only the database state is read again.
         context()->loadSecurityConfig(true);

@@ -16,7 +16,7 @@ class GeoIPTab;
 
 namespace veltrano::gui::security {
 
-class SecurityPage;
+class SecurityTabHost;
 
 class GeoIPTab : public veltrano::gui::PageTab
 {
@@ -25,7 +25,7 @@ class GeoIPTab : public veltrano::gui::PageTab
     std::unique_ptr<Ui::GeoIPTab> m_ui;
 
 public:
-    GeoIPTab(PageHost& host, SecurityPage& page, QWidget* parent = nullptr);
+    GeoIPTab(PageHost& host, SecurityTabHost& page, QWidget* parent = nullptr);
     ~GeoIPTab() override;
 
     Ui::GeoIPTab* ui() const { return m_ui.get(); }
@@ -60,7 +60,7 @@ private:
     void rdsecUpdateGeoIPStatus(bool enabled);
     void rdsecUpdateGeoIPSelectedCountries();
 
-    SecurityPage& m_page;
+    SecurityTabHost& m_page;
     // The database's state as the status shows it while the console looks
     // at it; the status says when the console stopped looking.
     QString m_statusText;

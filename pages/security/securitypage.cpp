@@ -304,6 +304,16 @@ bool SecurityPage::hasUnsavedSecurityEdits() const
     return m_bruteForceTab->holdsRejectedInput() || m_acmeTab->holdsRejectedInput();
 }
 
+void SecurityPage::refreshDetailDialogs()
+{
+    emit rdsecRefreshDetailDialog();
+}
+
+QMetaObject::Connection SecurityPage::onDetailDialogRefresh(QObject* receiver, std::function<void()> refresh)
+{
+    return connect(this, &SecurityPage::rdsecRefreshDetailDialog, receiver, std::move(refresh));
+}
+
 void SecurityPage::refillAfterReload()
 {
     // The reload replaced every entry object: the list views take the new

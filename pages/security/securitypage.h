@@ -11,6 +11,7 @@
 // only while its tab is the shown tab of the shown page.
 
 #include "Page.h"
+#include "securitytabhost.h"
 
 #include <memory>
 
@@ -32,7 +33,7 @@ class DenyListTab;
 class GeoIPTab;
 class LogonHoursTab;
 
-class SecurityPage : public veltrano::gui::Page
+class SecurityPage : public veltrano::gui::Page, public SecurityTabHost
 {
     Q_OBJECT
 
@@ -46,9 +47,6 @@ public:
     static constexpr int GeoIPPollLimit = 10;
     static constexpr int AcmeServerPollLimit = 5;
     static constexpr int AcmePollLimit = 120;
-
-    // The single-shot polls that the tabs restart themselves.
-    enum class Poll { GeoIP, AcmeServer, Acme };
 
     SecurityPage(PageHost& host, QWidget* parent = nullptr);
     ~SecurityPage() override;
@@ -70,7 +68,7 @@ public:
     // each reaches the tabs that are built (a tab fills itself when it is).
     // statusOnly refreshes only the status rows; a full fill sets every
     // field from the cache without marking anything modified.
-    void rdsecUpdateConfig(bool statusOnly);
+    void rdsecUpdateConfig(bool statusOnly) override;
     void rdsecUpdateDenyIpRangeList();
     void rdsecUpdateAllowIpRangeList();
 
@@ -88,23 +86,17 @@ public:
     QTimer* acmeTimer() const { return m_rdsecAcmeTimer; }
     int geoIPCheckCount() const { return m_rdsecGeoIPCheckCount; }
     int acmeCheckCount() const { return m_rdsecAcmeCheckCount; }
-    bool acmePersistentDnsAsked() const { return m_rdsecAcmePersistentDnsAsked; }
-    void setAcmePersistentDnsAsked(bool asked) { m_rdsecAcmePersistentDnsAsked = asked; }
+    bool acmePersistentDnsAsked() const override { return m_rdsecAcmePersistentDnsAsked; }
+    void setAcmePersistentDnsAsked(bool asked) override { m_rdsecAcmePersistentDnsAsked = asked; }
 
-    // For the tabs' status displays: the poll's counter back to 0; the poll
-    // once more while its tab is shown and its limit allows; the poll started
-    // afresh (counter 0) whatever tab is shown.
-    enum class PollAgain { Started, TabNotShown, LimitReached };
-    void resetPollCount(Poll poll);
-    PollAgain pollAgain(Poll poll);
-    void startPollAfterReset(Poll poll);
-
-    // Unsaved security edits, stored or still held by a field, that a full
-    // reload of the security configuration would drop.
-    bool hasUnsavedSecurityEdits() const;
-    // After a full reload of the security area: every built tab shows the
-    // new configuration's objects.
-    void refillAfterReload();
+    // For the tabs' status displays (SecurityTabHost).
+    void resetPollCount(Poll poll) override;
+    PollAgain pollAgain(Poll poll) override;
+    void startPollAfterReset(Poll poll) override;
+    bool hasUnsavedSecurityEdits() const override;
+    void refillAfterReload() override;
+    void refreshDetailDialogs() override;
+    QMetaObject::Connection onDetailDialogRefresh(QObject* receiver, std::function<void()> refresh) override;
 
 signals:
     // A certificate request check ran: an open ACME log shows the new state.

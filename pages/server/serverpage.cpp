@@ -30,7 +30,6 @@
 #include "PageHost.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QTabWidget>
 
 #include <iterator>
@@ -39,17 +38,6 @@
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace veltrano::gui::server {
-
-void showPortCheckFailed(int port, const QString& errorText)
-{
-    QMessageBox box;
-    box.setText(ServerPage::tr("Port check failed for port %1, please use another port!").arg(port));
-    box.setIcon(QMessageBox::Warning);
-    box.setDetailedText(errorText);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
-}
 
 ServerPage::ServerPage(PageHost& host, QWidget* parent)
     : Page(host, parent)

@@ -12,6 +12,7 @@
 // fill never runs a setting slot.
 
 #include "Page.h"
+#include "portcheckfailed.h"
 
 #include <memory>
 
@@ -42,10 +43,6 @@ class SettingsTab;
 class AdvancedSettingsTab;
 class LoggingTab;
 class WarningsTab;
-
-// "Port check failed for port N, please use another port!" with the
-// server's reason as details.
-void showPortCheckFailed(int port, const QString& errorText);
 
 class ServerPage : public veltrano::gui::Page
 {

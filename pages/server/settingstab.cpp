@@ -10,7 +10,7 @@
 #include "settingstab.h"
 
 #include "serverfields.h"
-#include "serverpage.h"
+#include "portcheckfailed.h"
 #include "settingstab_tabstops.h"
 #include "ui_settingstab.h"
 

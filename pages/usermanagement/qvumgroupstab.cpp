@@ -3,7 +3,7 @@
 #include "qvumgroupstab_tabstops.h"
 
 #include "accountlists.h"
-#include "usermanagementpage.h"
+#include "protectedaccount.h"
 #include "qvumgroup.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -123,7 +123,7 @@ void QvumGroupsTab::qvumGroupsCustomMenuRequested(const QPoint& pos)
     m_qvumGroupEditAction->setEnabled(selected);
     const QQVGroupPtr group = selectedGroup();
     m_qvumGroupMenu->addAction(m_qvumGroupDeleteAction);
-    m_qvumGroupDeleteAction->setEnabled(selected && !(group && UserManagementPage::isProtectedAccount(group->gid())));
+    m_qvumGroupDeleteAction->setEnabled(selected && !(group && isProtectedAccount(group->gid())));
     popupListMenu(m_qvumGroupMenu, view, pos);
 }
 
@@ -139,10 +139,10 @@ void QvumGroupsTab::updateGroupButtons()
     auto* form = ui();
     const QItemSelectionModel* selection = form->groupsView->selectionModel();
     const QQVGroupPtr group = selection && selection->hasSelection() ? selectedGroup() : QQVGroupPtr();
-    form->groupsDeleteButton->setEnabled(group && !UserManagementPage::isProtectedAccount(group->gid()));
+    form->groupsDeleteButton->setEnabled(group && !isProtectedAccount(group->gid()));
     // Greyed for a built-in account: the reason stands on the status line
     // while the keyboard is on the list or the buttons beside Delete.
-    const bool builtIn = group && UserManagementPage::isProtectedAccount(group->gid());
+    const bool builtIn = group && isProtectedAccount(group->gid());
     host().rejectedInput().explainDisabled(form->groupsDeleteButton,
                                            builtIn ? tr("Built-in groups (id below 1000) cannot be deleted.") : QString(),
                                            {form->groupsView, form->groupsAddButton, form->groupsEditButton});
@@ -179,7 +179,7 @@ void QvumGroupsTab::qvumStartEditGroup()
 void QvumGroupsTab::qvumStartDeleteGroup()
 {
     const QQVGroupPtr group = selectedGroup();
-    if (!group || UserManagementPage::isProtectedAccount(group->gid()))
+    if (!group || isProtectedAccount(group->gid()))
         return;
     const SelectionClearedAfterDelete cleared(ui()->groupsView);
     AppContextQuorvaneAdmin* ctx = context();

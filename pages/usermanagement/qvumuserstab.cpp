@@ -3,7 +3,7 @@
 #include "qvumuserstab_tabstops.h"
 
 #include "accountlists.h"
-#include "usermanagementpage.h"
+#include "protectedaccount.h"
 #include "accountnames.h"
 #include "qvumrename.h"
 #include "qvumuser.h"
@@ -143,7 +143,7 @@ void QvumUsersTab::qvumUsersCustomMenuRequested(const QPoint& pos)
     m_qvumUserSetPasswordAction->setEnabled(selected);
     const QQVUserPtr user = selectedUser();
     m_qvumUserMenu->addAction(m_qvumUserDeleteAction);
-    m_qvumUserDeleteAction->setEnabled(selected && !(user && UserManagementPage::isProtectedAccount(user->uid())));
+    m_qvumUserDeleteAction->setEnabled(selected && !(user && isProtectedAccount(user->uid())));
     popupListMenu(m_qvumUserMenu, view, pos);
 }
 
@@ -159,10 +159,10 @@ void QvumUsersTab::updateUserButtons()
     auto* form = ui();
     const QItemSelectionModel* selection = form->usersView->selectionModel();
     const QQVUserPtr user = selection && selection->hasSelection() ? selectedUser() : QQVUserPtr();
-    form->usersDeleteButton->setEnabled(user && !UserManagementPage::isProtectedAccount(user->uid()));
+    form->usersDeleteButton->setEnabled(user && !isProtectedAccount(user->uid()));
     // Greyed for a built-in account: the reason stands on the status line
     // while the keyboard is on the list or the buttons beside Delete.
-    const bool builtIn = user && UserManagementPage::isProtectedAccount(user->uid());
+    const bool builtIn = user && isProtectedAccount(user->uid());
     host().rejectedInput().explainDisabled(form->usersDeleteButton,
                                            builtIn ? tr("Built-in users (id below 1000) cannot be deleted.") : QString(),
                                            {form->usersView, form->usersAddButton, form->usersEditButton});
@@ -238,7 +238,7 @@ void QvumUsersTab::qvumStartRenameUser()
 void QvumUsersTab::qvumStartDeleteUser()
 {
     const QQVUserPtr user = selectedUser();
-    if (!user || UserManagementPage::isProtectedAccount(user->uid()))
+    if (!user || isProtectedAccount(user->uid()))
         return;
     const SelectionClearedAfterDelete cleared(ui()->usersView);
     AppContextQuorvaneAdmin* ctx = context();

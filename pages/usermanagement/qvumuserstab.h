@@ -16,6 +16,7 @@
 
 class QAction;
 class QMenu;
+class UsersTabRename;
 
 namespace Ui {
 class QvumUsersTab;
@@ -26,6 +27,8 @@ namespace veltrano::gui::usermanagement {
 class QvumUsersTab : public veltrano::gui::PageTab
 {
     Q_OBJECT
+    // Rename has no widget of its own; the tests open it as a caller would.
+    friend class ::UsersTabRename;
 
     std::unique_ptr<Ui::QvumUsersTab> m_ui;
 
@@ -50,11 +53,9 @@ signals:
     // "Setup domain first" asks for the Domain tab.
     void domainRequested();
 
-public slots:
-    // No widget opens the rename dialog; it stays available to callers.
-    void qvumStartRenameUser();
-
 private slots:
+    // No widget or menu entry opens the rename dialog.
+    void qvumStartRenameUser();
     void qvumStartEditUser();
     void qvumStartSetPassword();
     void qvumStartAddUser();

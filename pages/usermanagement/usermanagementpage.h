@@ -55,10 +55,6 @@ public:
     // that it does not.
     void showSupportedPage();
 
-    // Ids 0 to 999 (taken as unsigned, so no negative id) belong to the
-    // server's own accounts, which cannot be deleted.
-    static bool isProtectedAccount(qint32 id) { return static_cast<quint32>(id) <= 999u; }
-
     // The groups tab's context menu (the tab is built for it).
     QMenu* groupMenu();
 

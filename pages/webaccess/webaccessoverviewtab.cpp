@@ -2,7 +2,7 @@
 
 #include "webaccessoverviewtab_tabstops.h"
 
-#include "webaccesspage.h"
+#include "webaccesstabindex.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
@@ -124,27 +124,27 @@ void WebAccessOverviewTab::rdwaUpdateWebFeedAddress()
 
 void WebAccessOverviewTab::rdwaSwitch2AllowList()
 {
-    emit tabRequested(WebAccessPage::AllowListTab);
+    emit tabRequested(WebAccessTabIndex::AllowListTab);
 }
 
 void WebAccessOverviewTab::rdwaSwitch2RemoteConnections()
 {
-    emit tabRequested(WebAccessPage::RemoteConnectionsTab);
+    emit tabRequested(WebAccessTabIndex::RemoteConnectionsTab);
 }
 
 void WebAccessOverviewTab::rdwaSwitch2RemoteDesktopServers()
 {
-    emit tabRequested(WebAccessPage::RemoteDesktopServersTab);
+    emit tabRequested(WebAccessTabIndex::RemoteDesktopServersTab);
 }
 
 void WebAccessOverviewTab::rdwaSwitch2RDGatewayServers()
 {
-    emit tabRequested(WebAccessPage::GatewayServersTab);
+    emit tabRequested(WebAccessTabIndex::GatewayServersTab);
 }
 
 void WebAccessOverviewTab::rdwaSwitch2WorkstationAddon()
 {
-    emit tabRequested(WebAccessPage::WorkstationAddonTab);
+    emit tabRequested(WebAccessTabIndex::WorkstationAddonTab);
 }
 
 void WebAccessOverviewTab::rdwaCopyWebFeedURL()

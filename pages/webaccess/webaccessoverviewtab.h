@@ -38,7 +38,7 @@ public:
     void sessionEnded() override;
 
 signals:
-    // A button asks for another tab of the page (WebAccessPage::Tab).
+    // A button asks for another tab of the page (WebAccessTabIndex::Tab).
     void tabRequested(int index);
 
 private slots:

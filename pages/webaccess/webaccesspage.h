@@ -8,6 +8,7 @@
 // runs the workstation agents' refresh while the add-on tab is current.
 
 #include "Page.h"
+#include "webaccesstabindex.h"
 
 #include <QString>
 
@@ -27,24 +28,14 @@ class WebAccessOverviewTab;
 class WebAccessSettingsTab;
 class WorkstationAddonTab;
 
-class WebAccessPage : public veltrano::gui::Page
+// Tabs of webAccessTabWidget: WebAccessTabIndex::Tab.
+class WebAccessPage : public veltrano::gui::Page, public WebAccessTabIndex
 {
     Q_OBJECT
 
     std::unique_ptr<Ui::WebAccessPage> m_ui;
 
 public:
-    // Tabs of webAccessTabWidget.
-    enum Tab {
-        OverviewTab = 0,
-        AllowListTab = 1,
-        SettingsTab = 2,
-        RemoteConnectionsTab = 3,
-        RemoteDesktopServersTab = 4,
-        GatewayServersTab = 5,
-        WorkstationAddonTab = 6,
-    };
-
     WebAccessPage(PageHost& host, QWidget* parent = nullptr);
     ~WebAccessPage() override;
 

@@ -133,17 +133,23 @@ std::vector<UserGroupInfoResolve> DirectorySample::resolve(const std::vector<std
         }
         const DomainInfo* d = domainPart.empty() ? nullptr : findDomain(domainPart);
 
+        // A domain the list does not hold is still the domain of its own
+        // accounts: every name this answers with is found again by it.
+        const std::string otherDomain = d ? std::string() : asciiLower(domainPart);
+
         UserGroupInfoResolve answer;
         answer.__set_name2resolve(given);
-        if (domainPart.empty() || d) {
-            const std::string wanted = asciiLower(namePart);
-            const auto hit = std::find_if(accounts_.begin(), accounts_.end(), [&](const UserGroupInfo& a) {
-                return asciiLower(a.name) == wanted && (!d || a.netBiosDomain == d->netBiosName);
-            });
-            if (hit != accounts_.end()) {
-                answer.__set_nameResolved(hit->netBiosDomain + "\\" + hit->name);
-                answer.__set_type(hit->group ? 2 : 1);
-            }
+        const std::string wanted = asciiLower(namePart);
+        const auto hit = std::find_if(accounts_.begin(), accounts_.end(), [&](const UserGroupInfo& a) {
+            if (asciiLower(a.name) != wanted)
+                return false;
+            if (d)
+                return a.netBiosDomain == d->netBiosName;
+            return domainPart.empty() || asciiLower(a.netBiosDomain) == otherDomain;
+        });
+        if (hit != accounts_.end()) {
+            answer.__set_nameResolved(hit->netBiosDomain + "\\" + hit->name);
+            answer.__set_type(hit->group ? 2 : 1);
         }
         answers.push_back(answer);
     }

@@ -39,8 +39,10 @@ public:
         int32_t filteroptions, int32_t objectType) const;
 
     // checkUserName: one answer per name; "DOMAIN\name", "name@dns.domain"
-    // and bare names are understood. Unresolved names come back with an empty
-    // nameResolved and without a type.
+    // and bare names are understood, DOMAIN also the domain of an account
+    // outside the list of domains, so that every name answered is found
+    // again. Unresolved names come back with an empty nameResolved and
+    // without a type.
     std::vector<veltrano::thrift::common::UserGroupInfoResolve> resolve(const std::vector<std::string>& names) const;
 
 private:

@@ -5,6 +5,7 @@
 // looks like markup in message boxes and tool tips.
 
 #include "PaintPassesTestSupport.h"
+#include "PickerClicks.h"
 #include "WindowTestSupport.h"
 
 #include "RejectedInput.h"
@@ -1134,8 +1135,7 @@ private slots:
             QVERIFY(m_window->switchToPage(veltrano::gui::BastorinLogonHours));
             windowtest::whenModal<veltrano::gui::UserGroupSelectionDialog>(
                 [](veltrano::gui::UserGroupSelectionDialog* picker) {
-                    picker->findChild<QTextEdit*>(QStringLiteral("objectTextEdit"))->setPlainText(QStringLiteral("mallory"));
-                    picker->save();
+                    windowtest::pickTyped(picker, QStringLiteral("mallory"));
                     if (picker->isVisible())
                         picker->reject();
                 });

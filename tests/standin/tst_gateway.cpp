@@ -229,6 +229,24 @@ void TestGateway::checkUserName()
     QVERIFY(answers[3].nameResolved.empty());
     QVERIFY(!answers[3].__isset.type);
 
+    // An account of a domain outside the list of domains: the name it is
+    // answered with is found again.
+    const auto before = state().directory();
+    auto directory = before;
+    auto accounts = directory.accounts();
+    vc::UserGroupInfo outside;
+    outside.__set_name("mallory");
+    outside.__set_netBiosDomain("<b>FAR</b>");
+    accounts.push_back(outside);
+    directory.setAccounts(accounts);
+    state().setDirectory(directory);
+    client()->checkUserName(answers, session_.token(), {"mallory", "<b>far</b>\\Mallory", "<b>near</b>\\mallory"});
+    QCOMPARE(answers.size(), size_t(3));
+    QCOMPARE(qs(answers[0].nameResolved), QString("<b>FAR</b>\\mallory"));
+    QCOMPARE(qs(answers[1].nameResolved), QString("<b>FAR</b>\\mallory"));
+    QVERIFY(answers[2].nameResolved.empty());
+    state().setDirectory(before);
+
     client()->checkUserName(answers, session_.token(), {});
     QVERIFY(answers.empty());
 }

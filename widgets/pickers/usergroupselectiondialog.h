@@ -48,10 +48,10 @@ public:
     bool multiSelection() const { return m_multiSelection; }
     Ui::UserGroupSelection* form() const { return m_ui.get(); }
 
-public slots:
-    void save();
-
 private slots:
+    // OK: the names checked once more, the dialog accepted when every one
+    // resolved.
+    void save();
     void cancel();
     void advanced();
     void resolve();

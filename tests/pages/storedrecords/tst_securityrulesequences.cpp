@@ -21,6 +21,7 @@
 //   RC_PARAMS="max_success=2000 seed=7" QTEST_FUNCTION_TIMEOUT=3600000
 //     build/tests/pages/storedrecords/pages_storedrecords_securityrulesequences
 
+#include "PickerClicks.h"
 #include "SequenceTestSupport.h"
 
 #include "PickerClicks.h"

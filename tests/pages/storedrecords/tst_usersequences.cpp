@@ -23,6 +23,7 @@
 #include "SingleSelectionCheck.h"
 
 #include "RecordGenerators.h"
+#include "UsersTabRename.h"
 #include "ConversionNormalisations.h"
 
 #include "main/MainStandin.h"
@@ -1115,7 +1116,7 @@ public:
     }
 
     // Opens the rename dialog on the user row selected.
-    void openRename() { usersTab()->qvumStartRenameUser(); }
+    void openRename() { UsersTabRename::start(usersTab()); }
 
     // Rename of a user (its groups follow it to the new name): a name typed
     // as in Add, then OK (taken only when the name is) or Cancel. Groups

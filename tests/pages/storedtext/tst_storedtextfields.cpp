@@ -8,6 +8,7 @@
 // the refusal stands on the field.
 
 #include "SideBySideBound.h"
+#include "UsersTabRename.h"
 #include "Watchdog.h"
 #include "WindowTestSupport.h"
 
@@ -974,7 +975,7 @@ private slots:
             },
             &untouched.seen);
         // Rename has no button of its own: the users tab runs it.
-        users->qvumStartRenameUser();
+        UsersTabRename::start(users);
         QVERIFY(untouched.seen);
         QVERIFY(untouched.whole);
         QVERIFY(untouched.okOff);
@@ -1005,7 +1006,7 @@ private slots:
                     dialog->reject();
             },
             &edit.seen);
-        users->qvumStartRenameUser();
+        UsersTabRename::start(users);
         QVERIFY(edit.seen);
         QVERIFY(edit.edited);
         if (!edit.taken) {

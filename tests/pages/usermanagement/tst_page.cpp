@@ -5,6 +5,7 @@
 
 #include "RejectedInput.h"
 #include "PickerClicks.h"
+#include "UsersTabRename.h"
 #include "ViewClicks.h"
 #include "UserDatabaseTestSupport.h"
 
@@ -277,7 +278,7 @@ private slots:
             okOf(dialog->form()->qvumRenameButtonBox)->click();
         });
         // Rename has no button of its own: the users tab runs it.
-        m_session.window()->findChild<QvumUsersTab*>()->qvumStartRenameUser();
+        UsersTabRename::start(m_session.window()->findChild<QvumUsersTab*>());
         QVERIFY(!cachedUser(QStringLiteral("carl")));
         QCOMPARE(cachedUser(QStringLiteral("karl"))->uid(), -1001);
         for (const char* group : {"Users", "Vertrieb Łódź"}) {

@@ -4,6 +4,7 @@
 // the next dialog that comes up, fill its fields, press its buttons, and
 // answer the user and group picker with typed names.
 
+#include "PickerClicks.h"
 #include "WindowTestSupport.h"
 
 #include <QAbstractButton>
@@ -39,8 +40,7 @@ inline void click(QWidget* dialog, const char* button)
 inline void pickNext(const QString& names)
 {
     onNextDialog([names](QDialog* picker) {
-        find<QTextEdit>(picker, "objectTextEdit")->setPlainText(names);
-        QMetaObject::invokeMethod(picker, "save");
+        windowtest::pickTyped(picker, names);
     });
 }
 

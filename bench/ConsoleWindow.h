@@ -17,8 +17,12 @@
 
 #include "Painted.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QScopedPointer>
 #include <QSettings>
 #include <QStandardPaths>
@@ -139,10 +143,14 @@ public:
     // that no clock started next pays for them.
     void disconnect()
     {
-        window_->disconnect();
+        chooseServerEntry(QStringLiteral("&Disconnect"));
         context()->waitForRetiredData();
         runUntilIdle();
     }
+
+    // Refresh and Save, pressed as their buttons below the pages.
+    void refresh() { pressButton("refreshButton"); }
+    void save() { pressButton("saveButton"); }
 
     void shutdown() { context()->shutdown(); }
 
@@ -150,6 +158,22 @@ public:
     veltrano::gui::MainWindow* window() const { return window_; }
 
 private:
+    void pressButton(const char* name)
+    {
+        if (auto* button = window_->findChild<QPushButton*>(QLatin1String(name)))
+            button->click();
+    }
+    // An entry of the window's Server menu, chosen as a click on it does.
+    void chooseServerEntry(const QString& text)
+    {
+        for (QAction* menu : window_->menuBar()->actions()) {
+            for (QAction* entry : menu->menu() ? menu->menu()->actions() : QList<QAction*>()) {
+                if (entry->text() == text && entry->isEnabled())
+                    entry->trigger();
+            }
+        }
+    }
+
     QString host_;
     int port_ = 0;
     QString logonName_;

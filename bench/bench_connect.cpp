@@ -145,7 +145,7 @@ int main(int argc, char** argv)
         std::vector<double> times;
         for (int i = 0; i < runs; ++i) {
             times.push_back(elapsedMs([&] {
-                window->refresh();
+                console.refresh();
                 QApplication::processEvents();
             }));
             ctx->waitForRetiredData();

@@ -350,8 +350,10 @@ int main(int argc, char** argv)
         cancel.setSingleShot(true);
         QObject::connect(&cancel, &QTimer::timeout, [&] {
             cancelRan = watchdog.now();
-            if (dialog.isVisible())
-                dialog.cancel();
+            // The dialog's Cancel button, as the administrator presses it.
+            auto* button = dialog.findChild<QAbstractButton*>(QStringLiteral("cancelButton"));
+            if (dialog.isVisible() && button)
+                button->click();
         });
         watchdog.start();
         // Not modal: the watchdog closes modal dialogs.
@@ -378,12 +380,12 @@ int main(int argc, char** argv)
         if (!connectFast())
             return 1;
         proxy.setMode(mode);
-        action("Refresh", [&] { window->refresh(); });
+        action("Refresh", [&] { console.refresh(); });
         if (!connectFast())
             return 1;
         changeSomething();
         proxy.setMode(mode);
-        action("Save", [&] { window->save(); });
+        action("Save", [&] { console.save(); });
     } else {
         const int seconds = arg(4, 60);
         proxy.setMode(mode);
@@ -402,10 +404,10 @@ int main(int argc, char** argv)
                         ctx->isLoggedIn() ? "" : qPrintable(QStringLiteral(" - ") + veltrano::kmqquorvane::lastCallFailure()));
         }
         if (ctx->isLoggedIn())
-            action("Refresh", [&] { window->refresh(); });
+            action("Refresh", [&] { console.refresh(); });
         if (ctx->isLoggedIn()) {
             changeSomething();
-            action("Save", [&] { window->save(); });
+            action("Save", [&] { console.save(); });
         }
         std::printf("answer bytes through the proxy: %llu\n", static_cast<unsigned long long>(proxy.answerBytes()));
     }

@@ -98,20 +98,24 @@ public:
     RejectedInput& rejectedInput() override { return *m_rejectedInput; }
 
 public slots:
+    // The window's side of its interfaces: the pages and the application
+    // context call these two.
     void flashCopied(QPushButton* p_pushButton) override;
     // Has the context derive the warnings from the loaded configuration;
     // updateWarningsErrors shows them.
     void detectWarningsErrors() override;
 
-    // ---- frame ----------------------------------------------------------------
+private slots:
+    // What the buttons below the pages, the menu entries and their keys do.
+    // ---- frame: Exit ---------------------------------------------------------------
     void exit();
 
-    // ---- session ----------------------------------------------------------------
+    // ---- session: Connect and Disconnect -------------------------------------------
     void connect();
     void disconnect();
     void updatedLeftMenu(bool p_shown);
 
-    // ---- loading and saving -----------------------------------------------------
+    // ---- loading and saving: Refresh and Save ---------------------------------------
     void loadFullConfig();
     void refresh();
     void save();
@@ -124,7 +128,6 @@ public slots:
     // Opens a link of the notice; only https addresses are opened.
     void updateLinkActivated(QString p_link);
 
-private slots:
     // The session's check, on its timer.
     void checkConnection();
     void onlineManual();

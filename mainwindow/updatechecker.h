@@ -57,9 +57,9 @@ public slots:
                         const QString& p_filterBranches);
     // Forgets the request in flight, if any; it never reports.
     void cancelCurrent();
-    void refreshed();
 
 private slots:
+    void refreshed();
     void sslErrors(const QList<QSslError>& p_errors);
 
 private:

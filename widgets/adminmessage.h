@@ -33,7 +33,7 @@ public:
     void setRecipient(const QString& recipient);
     Ui::AdminMessageDialog* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void textChanged();
 
 private:

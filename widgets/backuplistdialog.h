@@ -23,7 +23,7 @@ public:
 
     Ui::BackupList* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
 
 private:

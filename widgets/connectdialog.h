@@ -74,10 +74,10 @@ public:
     Ui::ConnectDialog* form() const { return m_ui.get(); }
 
 public slots:
-    void save();
     void reject() override;
 
 private slots:
+    void save();
     void saveHostStateChanged(int);
     void saveCredentialsStateChanged(int);
     // Connect is enabled while host, user name and password are filled in.

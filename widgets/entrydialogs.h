@@ -32,11 +32,10 @@ public:
     QLabel* errorLabel() const { return m_errorLabel; }
     QDialogButtonBox* buttonBox() const { return m_buttonBox; }
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
 
-private slots:
     void checkInput(const QString& p_text);
 
 protected:

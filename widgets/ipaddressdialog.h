@@ -33,14 +33,14 @@ public:
     void setAddress(const QString& address);
     Ui::IpAddressDiag* form() const { return m_ui.get(); }
 
-public slots:
-    void acceptInput();
-    void cancelInput();
-    void textChanged(const QString& p_text);
-
     // The parsed entry, or a null address with prefix -1 when it is unusable
     // (unparsable or a prefix of 0, which would match every address).
     static QPair<QHostAddress, int> usableSubnet(const QString& text);
+
+private slots:
+    void acceptInput();
+    void cancelInput();
+    void textChanged(const QString& p_text);
 
 private:
     bool isUnedited() const;

@@ -28,7 +28,7 @@ public:
     QString address() const;
     Ui::Ipv4Orv6Diag* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void textChanged(const QString& p_text);

@@ -29,7 +29,7 @@ public:
     // The host name as last confirmed with OK (the proposal until then).
     QString hostName() const { return m_hostNameText; }
 
-public slots:
+private slots:
     void save();
 
 private:

@@ -32,7 +32,7 @@ public:
     // Why the text is no server address; empty when it is one.
     static QString problem(const QString& p_text);
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void textChanged(const QString& p_text);

@@ -45,7 +45,7 @@ public:
     // Why the typed text is no entry; empty when it is one.
     static QString problem(const QString& text);
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void textChanged(const QString& text);

@@ -41,11 +41,10 @@ public:
                      Qt::WindowFlags f = Qt::WindowFlags());
     ~LogonHoursDialog() override;
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
 
-private slots:
     // Marks every day in use whose end is not after its start (a day left
     // as stored is not checked), says so in the dialog and keeps OK off;
     // true when there is one.

@@ -72,10 +72,9 @@ public:
 
     LogonHoursInfoModel* model() const { return m_model; }
 
-public slots:
+private slots:
     void acceptInput();
 
-private slots:
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
 
 private:

@@ -45,12 +45,11 @@ signals:
     // A link of the release notice was activated.
     void updateLinkActivated(const QString& link);
 
-public slots:
+private slots:
     // Asks the server whether the port in the field is free (only a valid
     // port that differs from the stored one).
     void checkPort();
 
-private slots:
     void portChanged(const QString& p_text);
     void gatewayCheckbox(int p_state);
     void webAccessCheckbox(int p_state);

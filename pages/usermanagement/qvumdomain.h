@@ -34,7 +34,7 @@ public:
 
     Ui::qvumDomainGui* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void textChanged(const QString& text);

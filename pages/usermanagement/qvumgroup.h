@@ -36,13 +36,12 @@ public:
 
     Ui::qvumGroupGui* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void addUser();
     void save();
 
-private slots:
     void checkInputUser(const QString& text);
     void updateUsersView();
     void userSelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

@@ -33,12 +33,11 @@ public:
 
     Ui::qvumRenameGui* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void save();
 
-private slots:
     void checkInput(const QString& text);
 
 private:

@@ -35,12 +35,11 @@ public:
 
     void done(int result) override;
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void save();
 
-private slots:
     void checkInputPassword(const QString& text);
 
 private:

@@ -31,11 +31,10 @@ public:
 
     Ui::qvumUserSelectionGui* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void cancel();
     void search();
 
-private slots:
     void save();
     void doubleSelected();
     void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected);

@@ -47,12 +47,11 @@ public:
                    Qt::WindowFlags flags = Qt::WindowFlags());
     ~WOLEntryDialog() override;
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void save();
 
-private slots:
     void checkHostIP(const QString& p_text);
     void checkMAC(const QString& p_text);
     void checkSecureOnPW(const QString& p_text);

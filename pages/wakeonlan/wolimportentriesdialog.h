@@ -68,12 +68,11 @@ public:
     // quotes (a doubled quote inside them stands for one).
     static QStringList parseCSV(const QString& string);
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void save();
 
-private slots:
     void updateOKButton();
     // Asks for a file and reads it.
     void importFile();

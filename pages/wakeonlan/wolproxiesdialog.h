@@ -41,12 +41,11 @@ public:
                      Qt::WindowFlags flags = Qt::WindowFlags());
     ~WOLProxiesDialog() override;
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
     void save();
 
-private slots:
     void addProxy();
     void deleteProxy();
     void editProxy();

@@ -45,11 +45,10 @@ public:
     // number or out of range).
     static quint16 portFromText(const QString& text);
 
-public slots:
+private slots:
     void cancelInput();
     void save();
 
-private slots:
     void acceptInput();
     // Enables OK for a host and a valid port; an invalid field's label
     // turns red. True when the input is valid.

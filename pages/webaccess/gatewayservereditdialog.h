@@ -37,7 +37,7 @@ public:
                                      QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~GatewayServerEditDialog() override;
 
-public slots:
+private slots:
     // Checks the input; when it passes, writes the fields and accepts.
     void save();
 

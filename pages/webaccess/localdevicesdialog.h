@@ -35,10 +35,9 @@ public:
                                 Qt::WindowFlags flags = {});
     ~LocalDevicesDialog() override;
 
-public slots:
+private slots:
     void save();
 
-private slots:
     void treeWidgetItemChanged(QTreeWidgetItem* item, int column);
     QString GetDriveStoreString();
     QString GetDeviceStoreString();

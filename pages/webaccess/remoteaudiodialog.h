@@ -28,7 +28,7 @@ public:
                       QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~RemoteAudioDialog() override;
 
-public slots:
+private slots:
     void save();
 
 private:

@@ -55,10 +55,9 @@ public:
     // sizes (0 x 0), 1 to 18 are sizes, 19 (one past the table) full screen.
     static const std::array<QSize, 19>& resolutionTable();
 
-public slots:
+private slots:
     void save();
 
-private slots:
     void gsCurrentIndexChanged(int index);
     void addUserGroup();
     void selectionChangedUserGroup(const QItemSelection& selected, const QItemSelection& deselected);

@@ -35,11 +35,10 @@ public:
                                       QWidget* parent = nullptr, Qt::WindowFlags flags = {});
     ~TerminalServerEditDialog() override;
 
-public slots:
+private slots:
     // Checks the input; when it passes, writes name and addresses and accepts.
     void save();
 
-private slots:
     // Shows the alternate address (state Checked, pre-filled from the primary
     // address while it followed it) or hides it.
     void advancedSettingsValueChanged(int state);

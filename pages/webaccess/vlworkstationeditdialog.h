@@ -52,11 +52,10 @@ public:
                             QWidget* parent = nullptr, Qt::WindowFlags f = {});
     ~VLWorkstationEditDialog() override;
 
-public slots:
+private slots:
     // Saves the form without a connection test (no widget uses it).
     void save();
 
-private slots:
     void addUserGroup();
     void removeUserGroup();
     void selectionChangedUserGroup(QItemSelection p_selection);

@@ -47,11 +47,10 @@ public:
     // (kTimeBudget unless changed).
     void setTimeBudget(std::chrono::milliseconds budget);
 
-public slots:
+private slots:
     void cancel();
     void saveAnyway();
 
-private slots:
     void updateProgress();
 
 protected:

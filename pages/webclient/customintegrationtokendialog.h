@@ -37,11 +37,10 @@ public:
 
     Ui::customIntegrationTokenDialog* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
     void cancelInput();
 
-private slots:
     void addAllowedIpRange();
     void removeAllowedIpRange();
     void editAllowedIpRange();

@@ -24,11 +24,10 @@ public:
 
     Ui::SSOUserToken* form() const { return m_ui.get(); }
 
-public slots:
+private slots:
     void acceptInput();
     void generate();
 
-private slots:
     void copyToClipboard();
     void usernameChanged(const QString& text);
 

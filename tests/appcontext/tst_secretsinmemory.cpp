@@ -599,7 +599,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     QLineEdit* shownIn = nullptr;
     if (route != 0) {
         // The window's reload fills the pages with what the server stores.
-        window()->loadFullConfig();
+        QVERIFY(windowtest::reload(window()));
         QVERIFY(ctx()->isLoggedIn());
         visitEveryPage();
         QVERIFY(window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));

@@ -118,7 +118,7 @@ private slots:
 
         m_session.server().journal().clear();
         windowtest::ModalWatcher watcher;
-        m_window->refresh();
+        QVERIFY(windowtest::pressRefresh(m_window));
         QVERIFY(watcher.boxes.isEmpty());
         QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
         for (const char* load : {"qv:getAllData", "gw:getConfig", "waa:getAllData", "sec:getAllData", "wca:getAllData"})

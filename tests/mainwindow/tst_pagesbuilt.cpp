@@ -115,7 +115,7 @@ private slots:
         auto stored = gatewayStandin().config();
         stored.serverConfig.__set_maxConnections(321);
         gatewayStandin().setConfig(stored);
-        m_window->loadFullConfig();
+        QVERIFY(windowtest::reload(m_window));
         QVERIFY(!page(MainWindow::GatewayPage)->isBuilt());
         QCOMPARE(int(quint16(ctx()->rdgwServerConfig()->maxConnections())), 321);
 

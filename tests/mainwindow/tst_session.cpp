@@ -32,7 +32,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenuBar>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPropertyAnimation>
@@ -600,7 +599,7 @@ private slots:
         QCOMPARE(watcher.boxes[0].text, QStringLiteral("Do you really want to quit and lose the changes?"));
 
         watcher.answer(QMessageBox::No);
-        m_window->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_window));
         QCOMPARE(watcher.boxes.size(), 2);
         QVERIFY(ctx()->isLoggedIn());
         QVERIFY(saveButton()->isEnabled());
@@ -610,7 +609,7 @@ private slots:
         QCOMPARE(watcher.boxes.size(), 3);
 
         watcher.answer(QMessageBox::Yes);
-        m_window->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_window));
         QVERIFY(!ctx()->isLoggedIn());
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(m_window->close());
@@ -629,7 +628,7 @@ private slots:
         watcher.answer(QMessageBox::No);
         widget<QPushButton>("refreshButton")->click();
         watcher.answer(QMessageBox::No);
-        m_window->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_window));
         QVERIFY(ctx()->isLoggedIn());
         QCOMPARE(watcher.boxes.size(), 3);
         for (const auto& box : qAsConst(watcher.boxes)) {
@@ -876,7 +875,7 @@ private slots:
         QVERIFY(connectWindow());
         QVERIFY(!saveButton()->isEnabled());
         QVERIFY(line->isHidden());
-        m_window->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_window));
         QVERIFY(!ctx()->isLoggedIn());
         QVERIFY(line->isHidden());
         QVERIFY(watcher.boxes.isEmpty());
@@ -991,7 +990,7 @@ private slots:
             QVERIFY(checkConnectionNow());
         } else {
             watcher.answer(QMessageBox::Yes);
-            m_window->disconnect();
+            QVERIFY(windowtest::disconnectFromMenu(m_window));
         }
         QVERIFY(!ctx()->isLoggedIn());
         QVERIFY(m_window->rejectedInput().isEmpty());
@@ -1022,13 +1021,13 @@ private slots:
         const auto objects = [this]() { return m_window->findChildren<QObject*>().size(); };
         QVERIFY(connectWindow());
         QCoreApplication::processEvents();
-        m_window->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_window));
         QCoreApplication::processEvents();
         const int before = objects();
         for (int round = 0; round < 8; ++round) {
             QVERIFY(connectWindow());
             QCoreApplication::processEvents();
-            m_window->disconnect();
+            QVERIFY(windowtest::disconnectFromMenu(m_window));
             QCoreApplication::processEvents();
             QVERIFY2(animations() <= 1, qPrintable(QString::number(animations())));
         }
@@ -1195,19 +1194,8 @@ private slots:
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 0);
         QVERIFY(watcher.boxes.isEmpty());
 
-        QAction* connectAction = nullptr;
-        QAction* disconnectAction = nullptr;
-        for (QAction* menu : widget<QMenuBar>("m_menuBar")->actions()) {
-            for (QAction* action : menu->menu()->actions()) {
-                if (action->text() == QLatin1String("&Connect"))
-                    connectAction = action;
-                if (action->text() == QLatin1String("&Disconnect"))
-                    disconnectAction = action;
-            }
-        }
-        QVERIFY(connectAction && disconnectAction);
-        QVERIFY(connectAction->isEnabled());
-        QVERIFY(!disconnectAction->isEnabled());
+        QVERIFY(windowtest::menuEntry(m_window, QStringLiteral("&Connect"))->isEnabled());
+        QVERIFY(!windowtest::menuEntry(m_window, QStringLiteral("&Disconnect"))->isEnabled());
     }
 };
 

@@ -59,7 +59,8 @@ bool Session::start(quorvane::standin::StandinOptions options)
 void Session::load()
 {
     windowtest::ModalWatcher watcher;
-    mainWindow()->loadFullConfig();
+    if (!windowtest::reload(mainWindow()))
+        RC_FAIL("Refresh is off: no session to load");
     if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
         RC_FAIL("the load ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
     windowtest::buildTabsUnder(mainWindow());
@@ -94,7 +95,8 @@ void Session::refresh(bool dropChanges)
 {
     windowtest::ModalWatcher watcher;
     watcher.answer(dropChanges ? QMessageBox::Yes : QMessageBox::No);
-    mainWindow()->refresh();
+    if (!windowtest::pressRefresh(mainWindow()))
+        RC_FAIL("Refresh is off: no session to refresh");
     if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
         RC_FAIL("Refresh ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
     windowtest::buildTabsUnder(mainWindow());

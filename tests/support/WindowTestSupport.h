@@ -19,7 +19,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QEvent>
 #include <QList>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -222,6 +225,104 @@ inline void reveal(QWidget* widget)
         else
             stack->setCurrentWidget(child);
     }
+}
+
+// ---- what a user presses in the window's frame ------------------------------
+// The window's own buttons and menu entries, pressed only while the user
+// could press them: each returns false, and does nothing, when its button or
+// entry is off or hidden. A question they ask ("lose the changes?") is
+// answered by the test's ModalWatcher, as before any other box.
+
+// The entry of the window's menu bar with this text ("&Disconnect"), in
+// whichever menu holds it; the test program stops when there is none.
+inline QAction* menuEntry(const QWidget* window, const QString& text)
+{
+    for (QAction* menu : child<QMenuBar>(window, "m_menuBar")->actions()) {
+        if (!menu->menu())
+            continue;
+        for (QAction* entry : menu->menu()->actions()) {
+            if (entry->text() == text)
+                return entry;
+        }
+    }
+    qFatal("no menu entry %s", qPrintable(text));
+    return nullptr;
+}
+
+// Chooses a menu-bar entry as a click on it does.
+inline bool chooseMenuBarEntry(const QWidget* window, const QString& text)
+{
+    QAction* entry = menuEntry(window, text);
+    if (!entry->isEnabled() || !entry->isVisible())
+        return false;
+    entry->trigger();
+    return true;
+}
+
+// Server > Disconnect.
+inline bool disconnectFromMenu(const QWidget* window)
+{
+    return chooseMenuBarEntry(window, QStringLiteral("&Disconnect"));
+}
+
+// One of the buttons below the pages ("refreshButton", "saveButton").
+inline bool pressFrameButton(const QWidget* window, const char* name)
+{
+    auto* button = child<QPushButton>(window, name);
+    if (!button->isEnabled() || !button->isVisibleTo(button->window()))
+        return false;
+    button->click();
+    return true;
+}
+
+inline bool pressRefresh(const QWidget* window)
+{
+    return pressFrameButton(window, "refreshButton");
+}
+
+inline bool pressSave(const QWidget* window)
+{
+    return pressFrameButton(window, "saveButton");
+}
+
+// Answers Yes, while it lives, to the window's "Not all data is saved!"
+// question as soon as the question is shown (before any ModalWatcher polls):
+// the changes are dropped. Every other box is left to the test.
+class DropChangesAnswer : public QObject
+{
+public:
+    DropChangesAnswer() { qApp->installEventFilter(this); }
+    ~DropChangesAnswer() override { qApp->removeEventFilter(this); }
+    DropChangesAnswer(const DropChangesAnswer&) = delete;
+    DropChangesAnswer& operator=(const DropChangesAnswer&) = delete;
+
+    int answered = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* box = event->type() == QEvent::Show ? qobject_cast<QMessageBox*>(watched) : nullptr;
+        if (!box || box->windowTitle() != QLatin1String("Not all data is saved!")
+            || box->property("windowtest-handled").toBool())
+            return false;
+        box->setProperty("windowtest-handled", true);
+        modalguard::claim(box);
+        ++answered;
+        const QPointer<QMessageBox> shown(box);
+        QTimer::singleShot(0, box, [shown]() {
+            if (QAbstractButton* yes = shown ? shown->button(QMessageBox::Yes) : nullptr)
+                yes->click();
+        });
+        return false;
+    }
+};
+
+// Refresh pressed and, when the window asks, the unsaved changes dropped:
+// every page shows what the server stores now. False when Refresh is off
+// (no session).
+inline bool reload(const QWidget* window)
+{
+    DropChangesAnswer answer;
+    return pressRefresh(window);
 }
 
 // Runs a step on the next modal dialog that opens after this call (a dialog

@@ -314,7 +314,7 @@ private slots:
         data.serverConfig.__set_overwriteHostname("feed.example");
         data.serverConfig.port = 8443;
         mainService().setAllData(data);
-        m_window->refresh();
+        QVERIFY(windowtest::pressRefresh(m_window));
 
         const auto presented = QSslCertificate::fromData(
             QByteArray::fromStdString(m_session.server().certificatePem()), QSsl::Pem);
@@ -329,7 +329,7 @@ private slots:
         data.serverConfig.__set_overwriteHostname(hostile);
         data.serverConfig.port = static_cast<int16_t>(50000); // the wire's signed 16 bits
         mainService().setAllData(data);
-        m_window->refresh();
+        QVERIFY(windowtest::pressRefresh(m_window));
         const QString reason = InputCheck::serviceHostProblem(QString::fromStdString(hostile), 50000);
         QVERIFY(!reason.isEmpty());
         QCOMPARE(widget<QLabel>("waWebFeedURLLabel")->text(), QStringLiteral("WebFeed URL: ") + reason);
@@ -339,7 +339,7 @@ private slots:
         // A good host again: the address, and it can be copied.
         data.serverConfig.__set_overwriteHostname("feed.example");
         mainService().setAllData(data);
-        m_window->refresh();
+        QVERIFY(windowtest::pressRefresh(m_window));
         QCOMPARE(widget<QLabel>("webAccessOverviewConfigWebFeedUrlValueLabel")->text(),
                  QStringLiteral("https://feed.example:50000/RDWeb/Feed/WebFeed.aspx"));
         QVERIFY(widget<QPushButton>("webAccessOverviewConfigWebFeedUrlPushButton")->isEnabled());

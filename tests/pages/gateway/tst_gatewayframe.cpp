@@ -84,7 +84,7 @@ void GatewayFrameTest::timersFollowTheTab()
     QVERIFY(statisticsRuns());
 
     // The disconnect sets the tab back to the Overview; nothing starts.
-    m_window.window()->disconnect();
+    QVERIFY(windowtest::disconnectFromMenu(m_window.window()));
     QCOMPARE(tabs()->currentIndex(), 0);
     QVERIFY(!statusRuns());
     QVERIFY(!statisticsRuns());
@@ -130,7 +130,7 @@ void GatewayFrameTest::sessionEndLeavesNoServerText()
     for (const char* name : periodFields)
         QVERIFY2(!m_window.widget<QDateTimeEdit>(name)->text().trimmed().isEmpty(), name);
 
-    m_window.window()->disconnect();
+    QVERIFY(windowtest::disconnectFromMenu(m_window.window()));
     for (const char* name : labels)
         QVERIFY2(m_window.widget<QLabel>(name)->text().isEmpty(), name);
     for (auto* view : {connections, serverPolicies, m_window.widget<QTableView>("page3_capsListe")})

@@ -161,7 +161,7 @@ private:
         for (int order = 1; order <= 5; ++order)
             config.connectionAuthorizations.push_back(clientPolicy(300 + order, "P" + std::to_string(order), order));
         m_window.standin().setConfig(config);
-        m_window.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_window.window()));
     }
 
 private slots:
@@ -417,7 +417,7 @@ void GatewayPoliciesTest::movesFollowTheOrderWhateverTheSort()
     for (int order = 1; order <= 5; ++order)
         config.connectionAuthorizations.push_back(clientPolicy(300 + order, names[order - 1], order));
     m_window.standin().setConfig(config);
-    m_window.window()->loadFullConfig();
+    QVERIFY(windowtest::reload(m_window.window()));
     QVERIFY(m_window.window()->switchToPage(veltrano::gui::GatewayClientPolicies));
     clientView()->sortByColumn(1, Qt::AscendingOrder);
     QCOMPARE(clientView()->model()->index(0, 1).data().toString(), QStringLiteral("A"));
@@ -538,7 +538,7 @@ void GatewayPoliciesTest::summaryAndDetailsShowTextNotMarkup()
     server.__set_lastUpdated(1700000000);
     config.resourceAuthorizations = {server};
     m_window.standin().setConfig(config);
-    m_window.window()->loadFullConfig();
+    QVERIFY(windowtest::reload(m_window.window()));
 
     selectClient(QStringLiteral("<b>Fett</b>"));
     const QString summary = m_window.widget<QTextBrowser>("page3_capSummary")->toPlainText();
@@ -584,7 +584,7 @@ void GatewayPoliciesTest::hiddenTableShowsTheLatestList()
     config.connectionAuthorizations.push_back(clientPolicy(399, "Neu hinzugefügt", 9));
     m_window.standin().setConfig(config);
     if (refresh) {
-        m_window.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_window.window()));
     } else {
         m_window.disconnect();
         QVERIFY(m_window.connectWindow());

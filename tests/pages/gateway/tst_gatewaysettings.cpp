@@ -42,7 +42,7 @@ private:
         auto all = m_window.standin().config();
         change(all.serverConfig);
         m_window.standin().setConfig(all);
-        m_window.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_window.window()));
     }
 
 private slots:

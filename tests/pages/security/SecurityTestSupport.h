@@ -46,8 +46,7 @@ public:
     // The stand-in as seeded, loaded into the window with Save off.
     void reload()
     {
-        window()->loadFullConfig();
-        window()->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(window()));
     }
 };
 

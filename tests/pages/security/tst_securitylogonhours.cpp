@@ -371,7 +371,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(s->window()));
         QVERIFY(!view()->isVisible());
         s->reload();
-        s->window()->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(s->window()));
         QVERIFY(s->connect());
         const int stored = int(s->standin().config().logonHours.size());
         QVERIFY(stored > 0);

@@ -495,7 +495,8 @@ private slots:
             QVERIFY2(reasons.contains(reason), qPrintable(reasons));
             // Save does nothing while a field is refused.
             s->config()->setBfpEnabled(false);
-            s->window()->save();
+            QVERIFY(!windowtest::pressSave(s->window()));
+            QVERIFY(!windowtest::chooseMenuBarEntry(s->window(), QStringLiteral("&Save")));
             QVERIFY(s->standin().config().bfpEnabled);
             // The load shows the stored values again.
             s->reload();
@@ -826,7 +827,7 @@ private slots:
         allowView()->selectRow(0);
         QVERIFY(s->widget<QPushButton>("bastorinDenyListRemove")->isEnabled());
         QVERIFY(s->widget<QPushButton>("bastorinAllowListEdit")->isEnabled());
-        s->window()->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(s->window()));
         QVERIFY(!s->ctx()->isLoggedIn());
         for (const char* name : {"bastorinGeoIPAccessTokenLineEdit", "bastorinBFPRetriesLineEdit",
                                  "bastorinBFPTimeHoursLineEdit", "bastorinACMEHostNamesLineEdit",

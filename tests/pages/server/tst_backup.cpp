@@ -62,8 +62,7 @@ private:
         auto data = mainService().allData();
         change(data);
         mainService().setAllData(data);
-        m_window->loadFullConfig();
-        m_window->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_window));
     }
 
     // Saves and returns the configuration the stand-in stored.
@@ -98,8 +97,7 @@ private slots:
         m_session.server().reset();
         if (!ctx()->isLoggedIn())
             QVERIFY(m_session.connect());
-        m_window->loadFullConfig();
-        m_window->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_window));
         QVERIFY(ctx()->isLoggedIn());
     }
 

@@ -78,8 +78,7 @@ private:
         data.serverConfig.__set_adminIpRanges(adminRanges);
         data.serverConfig.__set_reverseProxyIps(reverseProxies);
         mainService().setAllData(data);
-        m_window->loadFullConfig();
-        m_window->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_window));
     }
 
     // Saves and returns the stand-in's stored lists.
@@ -287,7 +286,7 @@ private slots:
         data.serverConfig.__isset.adminIpRanges = false;
         data.serverConfig.__isset.reverseProxyIps = false;
         mainService().setAllData(data);
-        m_window->loadFullConfig();
+        QVERIFY(windowtest::reload(m_window));
         QVERIFY(!widget<QWidget>("adminIpRangeWidget")->isEnabled());
         QVERIFY(!widget<QWidget>("serverAdvancedReverseWidget")->isEnabled());
     }

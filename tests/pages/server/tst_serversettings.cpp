@@ -181,8 +181,7 @@ private slots:
         auto data = mainService().allData();
         data.serverConfig.__set_cookiesha256key(key.toStdString());
         mainService().setAllData(data);
-        m_session.window()->loadFullConfig();
-        m_session.window()->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_session.window()));
         auto* field = widget<QLineEdit>("cookiesha256LineEdit");
         QCOMPARE(field->text(), key);
         QVERIFY(m_session.window()->rejectedInput().isEmpty());
@@ -381,7 +380,7 @@ private slots:
         data.serverConfig.__set_version("<i>5.1</i>");
         data.serverConfig.__set_serverID("<a href=\"x\">id</a>");
         mainService().setAllData(data);
-        m_session.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_session.window()));
         for (const char* name : {"OSInfoTextLabel", "versionInfoTextLabel", "serverIDTextLabel"}) {
             QCOMPARE(widget<QLabel>(name)->textFormat(), Qt::PlainText);
         }
@@ -493,8 +492,7 @@ private slots:
         data.serverConfig.sslConfig.__set_tlsv13(stored13);
         data.serverConfig.__isset.sslConfig = true;
         mainService().setAllData(data);
-        m_session.window()->loadFullConfig();
-        m_session.window()->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_session.window()));
         auto* label = widget<QLabel>("serverAdvancedSSLLabel");
         auto* box = widget<QCheckBox>(qPrintable(changed));
         auto* field = widget<QCheckBox>(qPrintable(marked));
@@ -521,7 +519,8 @@ private slots:
         const int savesBefore = mainService().saveAllDataCount();
         {
             windowtest::ModalWatcher watcher;
-            m_session.window()->save();
+            QVERIFY(!windowtest::pressSave(m_session.window()));
+            QVERIFY(!windowtest::chooseMenuBarEntry(m_session.window(), QStringLiteral("&Save")));
             QVERIFY(watcher.boxes.isEmpty());
         }
         QCOMPARE(mainService().saveAllDataCount(), savesBefore);
@@ -535,7 +534,7 @@ private slots:
         // Refused again, then a load: the stored versions, no refusal.
         box->setChecked(false);
         QVERIFY(!rejected.isEmpty());
-        m_session.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_session.window()));
         QVERIFY(rejected.isEmpty());
         QVERIFY(label->styleSheet().isEmpty());
         QVERIFY(box->isChecked());
@@ -568,8 +567,7 @@ private slots:
         data.serverConfig.sslConfig.__set_tlsv13(stored13);
         data.serverConfig.__isset.sslConfig = true;
         mainService().setAllData(data);
-        m_session.window()->loadFullConfig();
-        m_session.window()->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_session.window()));
         const veltrano::gui::RejectedInput& rejected = m_session.window()->rejectedInput();
         auto* box = widget<QCheckBox>(qPrintable(changed));
         QVERIFY(box->isEnabled());

@@ -572,7 +572,8 @@ private:
         securityStandin.setConfig(stored.security);
         m_session.service<quorvane::standin::WebClientStandin>("wca").setData(stored.webClient);
         windowtest::ModalWatcher watcher;
-        m_session.window()->loadFullConfig();
+        if (!windowtest::reload(m_session.window()))
+            RC_FAIL("Refresh is off: no session to load");
         if (!ctx()->isLoggedIn())
             RC_FAIL("the load ended the session: " + watcher.texts().join(QLatin1String("; ")).toStdString());
         windowtest::buildTabsUnder(m_session.window());

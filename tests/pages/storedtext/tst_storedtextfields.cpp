@@ -761,7 +761,7 @@ class StoredTextFieldsTest : public QObject
         if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
             QVERIFY(m_session.connect());
         windowtest::ModalWatcher watcher;
-        m_session.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_session.window()));
         QVERIFY2(AppContextQuorvaneAdmin::instance()->isLoggedIn(), qPrintable(watcher.texts().join(QLatin1String("; "))));
         windowtest::buildTabsUnder(m_session.window());
     }

@@ -329,7 +329,7 @@ void TwoFactorTest::saveStaysOffWhileATextIsRefused()
         // The refused text is something to lose: Refresh asks first.
         windowtest::ModalWatcher watcher;
         watcher.answer(QMessageBox::Yes);
-        m_window->refresh();
+        QVERIFY(windowtest::pressRefresh(m_window));
         QCOMPARE(watcher.boxes.size(), 1);
     }
     QCOMPARE(widget<QLineEdit>("npsTimeoutEdit")->text(), QStringLiteral("60"));
@@ -377,7 +377,7 @@ void TwoFactorTest::usersTabFollowsTheNextServer()
     QVERIFY(tabs->isTabEnabled(usersTab));
 
     // From a server with two-factor on to one with it off.
-    m_window->disconnect();
+    QVERIFY(windowtest::disconnectFromMenu(m_window));
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(!box->isChecked());
     auto data = standin().data();
@@ -390,7 +390,7 @@ void TwoFactorTest::usersTabFollowsTheNextServer()
     QVERIFY(!saveButton()->isEnabled());
 
     // And back to one with it on.
-    m_window->disconnect();
+    QVERIFY(windowtest::disconnectFromMenu(m_window));
     data.serverconfig.__set_enabled(true);
     standin().setData(data);
     QVERIFY(connectWindow());
@@ -408,7 +408,7 @@ void TwoFactorTest::serverWithoutTwoFactorHidesItsTabs()
     const char* const twoFactorTabs[] = {"serverAuthenticatorTab", "serverAuthenticatorUserTab", "serverNPSTab"};
     auto& main = m_session.service<MainStandin>("qv");
 
-    m_window->disconnect();
+    QVERIFY(windowtest::disconnectFromMenu(m_window));
     const auto supported = main.versionInfo();
     auto without = supported;
     without.__set_isMFASupported(false);
@@ -419,7 +419,7 @@ void TwoFactorTest::serverWithoutTwoFactorHidesItsTabs()
         QVERIFY2(!tabs->isTabVisible(tabs->indexOf(widget<QWidget>(tab))), tab);
     QVERIFY(!saveButton()->isEnabled());
 
-    m_window->disconnect();
+    QVERIFY(windowtest::disconnectFromMenu(m_window));
     main.setVersionInfo(supported);
     QVERIFY(connectWindow());
     for (const char* tab : twoFactorTabs)
@@ -450,7 +450,7 @@ void TwoFactorTest::sessionEndLeavesNothingOfTheServer()
     QCOMPARE(secret->echoMode(), QLineEdit::Normal);
     QCOMPARE(secret->text(), QStringLiteral("demo-radius-secret"));
 
-    m_window->disconnect();
+    QVERIFY(windowtest::disconnectFromMenu(m_window));
     QVERIFY(!ctx()->isLoggedIn());
     QVERIFY(secret->text().isEmpty());
     QVERIFY(!secret->isUndoAvailable());

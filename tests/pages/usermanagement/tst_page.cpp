@@ -460,7 +460,7 @@ private slots:
     {
         select(usersView(), QStringLiteral("anna"));
         select(groupsView(), QStringLiteral("Vertrieb Łódź"));
-        m_session.window()->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_session.window()));
         QVERIFY(!ctx()->isLoggedIn());
         QCOMPARE(usersView()->model()->rowCount(), 0);
         QCOMPARE(groupsView()->model()->rowCount(), 0);

@@ -146,8 +146,7 @@ private slots:
     void init()
     {
         m_session.server().reset();
-        m_window->loadFullConfig();
-        m_window->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_window));
         QVERIFY(ctx()->isLoggedIn());
         QCOMPARE(view()->model()->rowCount(), 3);
     }
@@ -167,7 +166,7 @@ private slots:
         added.HostIP = "0-first.example";
         data.wolEntries.push_back(added);
         mainService().setAllData(data);
-        m_window->loadFullConfig();
+        QVERIFY(windowtest::reload(m_window));
         QCOMPARE(ctx()->wolEntries().size(), 4);
 
         m_window->switchToPage(veltrano::gui::ServerAdvancedWOL);

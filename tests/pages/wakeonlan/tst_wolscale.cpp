@@ -193,8 +193,7 @@ private slots:
             data.wolEntries.push_back(entry);
         }
         mainService().setAllData(data);
-        m_window->loadFullConfig();
-        m_window->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_window));
         QVERIFY(ctx()->isLoggedIn());
         QVERIFY(m_window->switchToPage(veltrano::gui::ServerAdvancedWOL));
         QCoreApplication::processEvents();

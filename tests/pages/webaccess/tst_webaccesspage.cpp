@@ -82,8 +82,7 @@ private:
 
     void reload()
     {
-        m_window->loadFullConfig();
-        m_window->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_window));
     }
 
     void save()
@@ -162,7 +161,7 @@ private slots:
             QVERIFY(widget<QTableView>(table)->model()->rowCount() > 0);
 
         m_window->setSaveEnabled(false);
-        m_window->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_window));
         for (const char* table : tables)
             QCOMPARE(widget<QTableView>(table)->model()->rowCount(), 0);
         QCOMPARE(widget<QListView>("webAccessAllowListView")->model()->rowCount(), 0);
@@ -589,7 +588,7 @@ private slots:
         QCOMPARE(polls(), size_t(3));
 
         // Disconnecting stops it; the page opens on the overview afterwards.
-        m_window->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_window));
         QVERIFY(!page()->isAgentRefreshRunning());
                 QVERIFY(m_session.connect());
         QCOMPARE(tabs()->currentIndex(), 0);

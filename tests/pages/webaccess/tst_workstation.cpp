@@ -112,8 +112,7 @@ private:
 
     void reload()
     {
-        m_window->loadFullConfig();
-        m_window->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_window));
     }
 
     // The cached agent with this id.

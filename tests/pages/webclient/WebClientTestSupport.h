@@ -57,8 +57,7 @@ public:
         if (!ctx()->isLoggedIn())
             QVERIFY(connect());
         else
-            window()->loadFullConfig();
-        window()->setSaveEnabled(false);
+            QVERIFY(windowtest::reload(window()));
         server().journal().clear();
     }
 

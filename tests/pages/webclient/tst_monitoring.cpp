@@ -376,7 +376,7 @@ private slots:
             QVERIFY2(!text(name).isEmpty(), name);
         QVERIFY(!m_session.widget<QLineEdit>("webclientSettingsPortalCustomWebAppLineEdit")->text().isEmpty());
 
-        m_session.window()->disconnect();
+        QVERIFY(windowtest::disconnectFromMenu(m_session.window()));
         for (const char* name : labels)
             QVERIFY2(text(name).isEmpty(), name);
         for (const char* name : {"webclientMonitoringList", "webclientServerPoliciesList", "webclientClientPoliciesList",

@@ -117,7 +117,7 @@ private:
         auto data = m_session.service().data();
         data.__set_clientPolicies(policies);
         m_session.service().setData(data);
-        m_session.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_session.window()));
     }
 
 private slots:
@@ -282,7 +282,7 @@ private slots:
         data.serverPolicies[0].__set_computerIps({"10.0.0.1", "10.0.0.2"});
         data.serverPolicies[0].__set_portList("");
         m_session.service().setData(data);
-        m_session.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_session.window()));
         widget<QCheckBox>("webclientServerPoliciesUseGatewayCheckBox")->setChecked(true);
         select(servers(), 0, QStringLiteral("Terminal servers"));
         QVERIFY(!widget<QWidget>("webclientServerPoliciesStatusFrame")->isHidden());

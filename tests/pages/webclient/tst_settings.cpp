@@ -331,7 +331,7 @@ private slots:
         auto data = m_session.service().data();
         data.serverConfig.__set_serviceMessage("<b>Maintenance</b>\r\ntonight");
         m_session.service().setData(data);
-        m_session.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_session.window()));
         auto* system = widget<QTextEdit>("webclientSystemMessageTextEdit");
         QCOMPARE(system->toPlainText(), QStringLiteral("<b>Maintenance</b>\ntonight"));
         system->append(QStringLiteral("at 22:00"));
@@ -356,8 +356,7 @@ private slots:
         data.serverConfig.__set_serviceMessageStart(now + 2 * 86400);
         data.serverConfig.__set_serviceMessageEnd(now + 86400);
         m_session.service().setData(data);
-        m_session.window()->loadFullConfig();
-        m_session.window()->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_session.window()));
 
         // Every tab built, the System Message tab shown and left: its
         // warning tells, and a change elsewhere can be saved.
@@ -419,7 +418,7 @@ private slots:
         QVERIFY(held());
 
         // A reload shows the stored period's state, not the edited one.
-        m_session.window()->loadFullConfig();
+        QVERIFY(windowtest::reload(m_session.window()));
         QVERIFY(warning->isHidden());
         QVERIFY(!save()->isEnabled());
         QVERIFY(!save()->toolTip().contains(QLatin1String("end time")));

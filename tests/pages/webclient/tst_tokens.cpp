@@ -267,8 +267,7 @@ private slots:
             }
         }
         m_session.service().setData(data);
-        m_session.window()->loadFullConfig();
-        m_session.window()->setSaveEnabled(false);
+        QVERIFY(windowtest::reload(m_session.window()));
 
         QVERIFY(selectByDescription(QStringLiteral("Intranet portal")) >= 0);
         const QCustomIntegrationTokenPtr intranet = tokenDescribed(QStringLiteral("Intranet portal"));

@@ -4,6 +4,7 @@
 #include "emaildialog.h"
 #include "hostdialog.h"
 #include "ui_listeditdialog.h"
+#include "shownstringlistmodel.h"
 #include "tableviews.h"
 #include "dialogflags.h"
 
@@ -33,7 +34,8 @@ ListEditDialog::ListEditDialog(QStringList* list, quint8 mode, quint8 maxItems, 
     connect(m_ui->ButtonFrameSaveButton, &QPushButton::clicked, this, &ListEditDialog::acceptInput);
     connect(m_ui->ButtonFrameCancelButton, &QPushButton::clicked, this, &ListEditDialog::cancelInput);
 
-    m_model = new QStringListModel(m_list ? *m_list : QStringList(), this);
+    // A stored entry of megabytes is shown by its start, and kept whole.
+    m_model = new veltrano::gui::ShownStringListModel(m_list ? *m_list : QStringList(), this);
     auto* view = m_ui->ListEditList;
     view->horizontalHeader()->setStretchLastSection(true);
     view->setModel(m_model);
@@ -103,7 +105,7 @@ void ListEditDialog::deleteString()
     // Every highlighted row; each takes the entries equal to it along.
     QStringList texts;
     for (const QModelIndex& index : selectedRowIndexes(m_ui->ListEditList))
-        texts << m_model->data(index, Qt::DisplayRole).toString();
+        texts << m_model->data(index, Qt::EditRole).toString();
     if (texts.isEmpty())
         return;
     const SelectionClearedAfterDelete cleared(m_ui->ListEditList);

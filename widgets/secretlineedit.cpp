@@ -1,6 +1,7 @@
 #include "secretlineedit.h"
 
 #include "SecretText.h"
+#include "storedtext.h"
 
 #include <QSignalBlocker>
 #include <QString>
@@ -24,6 +25,8 @@ void SecretLineEdit::showSecret(const QString& text)
     // unless the field shows dots), held here while the field lets go of
     // them, then wiped unless another holder still shares them (whose own
     // wipe follows).
+    // A long stored secret the field kept goes first, wiped.
+    releaseLongStoredText(this);
     QString held = this->text();
     QString shown = displayText();
     setText(text.isEmpty() ? QString() : QString(text.constData(), text.size()));
@@ -33,6 +36,9 @@ void SecretLineEdit::showSecret(const QString& text)
 
 void SecretLineEdit::setSecretShown(bool shown)
 {
+    // A long stored secret is never laid out whole, in clear or as dots.
+    if (showKeptSecretInClear(this, shown))
+        return;
     QString drawn = displayText();
     setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     veltrano::data::wipeSecret(drawn);

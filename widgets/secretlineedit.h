@@ -5,7 +5,9 @@
 // showed whenever it lets go of it: when it shows another text or none,
 // when it switches between clear text and dots, and when it goes. Whoever
 // holds a secret last wipes it, so the field never leaves one unwiped in
-// freed memory, before or after the cache lets go of its own.
+// freed memory, before or after the cache lets go of its own. A stored
+// secret too long to lay out is kept by the field as showStoredSecret
+// (storedtext.h) says, and wiped in the same way.
 
 #include <QLineEdit>
 

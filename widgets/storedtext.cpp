@@ -2,6 +2,8 @@
 
 #include "secretlineedit.h"
 
+#include "SecretText.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
@@ -26,6 +28,8 @@ constexpr char kFormLimit[] = "quorvane-form-limit";
 // The characters of a long text its field shows: more than the widest field
 // holds.
 constexpr int kShownStart = 400;
+// The dots a long secret shows while hidden: as many whatever its length.
+constexpr int kShownDots = 8;
 
 QString translated(const char* text)
 {
@@ -80,12 +84,18 @@ void renewAccessible(QLineEdit* edit);
 // nothing of it (NoEcho: no layout of megabytes) and takes no edit in place;
 // a label over it shows the text's start and length. Gives the field its own
 // ways back when the text is typed over or replaced.
+//
+// A secret shows a few dots and its length while hidden (dots for every
+// character would say as much), and its start only while shown in clear.
+// Every copy of it the keeper made or held is wiped when it lets go.
 class LongStoredText : public QObject
 {
 public:
-    LongStoredText(QLineEdit* edit, const QString& text)
+    LongStoredText(QLineEdit* edit, const QString& text, bool secret)
         : QObject(edit)
         , m_edit(edit)
+        , m_secret(secret)
+        , m_clear(edit->echoMode() == QLineEdit::Normal)
         , m_echoMode(edit->echoMode())
         , m_readOnly(edit->isReadOnly())
         , m_maxLength(formLimit(edit))
@@ -121,28 +131,51 @@ public:
     // Keeps `text` (longer than kLongestEditedText) in the field.
     void hold(const QString& text)
     {
+        QString before;
+        before.swap(m_text);
         m_text = text;
         // Never shortened while a text is kept: the field would cut it.
         m_edit->setMaxLength(qMax(m_edit->maxLength(), text.size()));
         m_edit->setText(m_text);
-        m_note = translated("This stored text has %L1 characters, more than the field edits; the field shows the "
-                            "start of it. Left alone, it is kept as stored. Typing in the field replaces the whole "
-                            "text.")
-                     .arg(text.size());
+        forget(before);
+        m_note = m_secret ? translated("This stored secret has %L1 characters, more than the field edits; the field "
+                                       "shows it as dots, or its start when shown. Left alone, it is kept as stored. "
+                                       "Typing in the field replaces the whole secret.")
+                                .arg(text.size())
+                          : translated("This stored text has %L1 characters, more than the field edits; the field "
+                                       "shows the start of it. Left alone, it is kept as stored. Typing in the field "
+                                       "replaces the whole text.")
+                                .arg(text.size());
         m_edit->setToolTip(m_note);
         m_edit->setAccessibleDescription(m_note);
-        m_startText = shownStart(text);
+        takeStart();
         showStart();
         QAccessibleEvent changed(m_edit, QAccessible::DescriptionChanged);
         QAccessible::updateAccessibility(&changed);
     }
 
     // What the field shows, as a screen reader reads it: the text's start
-    // and its length.
-    QString shown() const { return m_startText + QChar(0x2026) + lengthNote(); }
+    // (a hidden secret's dots) and its length.
+    QString shown() const { return shownHead() + lengthNote(); }
     const QString& note() const { return m_note; }
     // Whether typing replaces the text (the field was editable).
     bool takesTyping() const { return !m_readOnly; }
+    // Whether the field shows dots in place of the text.
+    bool masked() const { return m_secret && !m_clear; }
+    bool secret() const { return m_secret; }
+
+    // Shows a kept secret's start in clear, or its dots; the field shows it
+    // so too once it is typed over.
+    void setClear(bool clear)
+    {
+        m_clear = clear;
+        m_echoMode = clear ? QLineEdit::Normal : QLineEdit::Password;
+        takeStart();
+        showStart();
+        QAccessibleEvent changed(m_edit, QAccessible::ValueChanged);
+        QAccessible::updateAccessibility(&changed);
+        renewAccessible(m_edit);
+    }
 
     // Gives the field its own ways back, showing `text` (a short one: it is
     // laid out).
@@ -151,7 +184,12 @@ public:
         QObject::disconnect(m_watch);
         m_edit->removeEventFilter(this);
         setObjectName(QString());
-        delete m_start;
+        if (m_start) {
+            QString drawn = m_start->text();
+            delete m_start;
+            forget(drawn);
+        }
+        forget(m_startText);
         if (m_edit->toolTip() == m_note)
             m_edit->setToolTip(m_toolTip);
         if (m_edit->accessibleDescription() == m_note)
@@ -162,7 +200,7 @@ public:
         m_edit->setMaxLength(qMax(m_maxLength, text.size()));
         m_edit->setReadOnly(m_readOnly);
         m_edit->setEchoMode(m_echoMode);
-        m_text = QString();
+        forget(m_text);
         renewAccessible(m_edit);
         deleteLater();
     }
@@ -217,18 +255,51 @@ private:
         const QFontMetrics metrics(m_edit->font());
         const QString length = lengthNote();
         const int room = qMax(0, area.width() - metrics.horizontalAdvance(length));
-        m_start->setText(metrics.elidedText(m_startText + QChar(0x2026), Qt::ElideRight, room) + length);
+        QString drawn = m_start->text();
+        m_start->setText(metrics.elidedText(shownHead(), Qt::ElideRight, room) + length);
+        forget(drawn);
+    }
+
+    // The start the field shows (a hidden secret's dots), with an ellipsis.
+    QString shownHead() const
+    {
+        if (masked()) {
+            const QChar dot(m_edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, m_edit));
+            return QString(kShownDots, dot);
+        }
+        return m_startText + QChar(0x2026);
+    }
+
+    // The start of the kept text, as the field shows it: none of a hidden
+    // secret.
+    void takeStart()
+    {
+        forget(m_startText);
+        if (!masked())
+            m_startText = shownStart(m_text);
+    }
+
+    // Lets go of a copy of the kept text, wiped if it is a secret's (by the
+    // last of its holders).
+    void forget(QString& text) const
+    {
+        if (m_secret)
+            veltrano::data::wipeSecret(text);
+        else
+            text = QString();
     }
 
     QString lengthNote() const { return translated(" (%L1 characters)").arg(m_text.size()); }
 
     QLineEdit* m_edit;
+    const bool m_secret;
+    bool m_clear;
     QString m_text;
     QString m_startText;
     QString m_note;
     QPointer<QLabel> m_start;
     QMetaObject::Connection m_watch;
-    const QLineEdit::EchoMode m_echoMode;
+    QLineEdit::EchoMode m_echoMode;
     const bool m_readOnly;
     const int m_maxLength;
     const QString m_toolTip;
@@ -260,7 +331,7 @@ public:
         const LongStoredText* kept = keeper();
         state.editable = kept && kept->takesTyping();
         state.readOnly = !state.editable;
-        state.passwordEdit = false;
+        state.passwordEdit = kept && kept->masked();
         state.focusable = true;
         return state;
     }
@@ -335,6 +406,22 @@ void renewAccessible(QLineEdit* edit)
 void showStoredSecret(SecretLineEdit* edit, const QString& text)
 {
     const int limit = formLimit(edit);
+    LongStoredText* kept = LongStoredText::of(edit);
+    if (text.size() > kLongestEditedText) {
+        if (kept) {
+            kept->hold(text);
+            return;
+        }
+        // What the field held and drew, wiped once the field lets go.
+        QString held = edit->text();
+        QString drawn = edit->displayText();
+        new LongStoredText(edit, text, true);
+        veltrano::data::wipeSecret(held);
+        veltrano::data::wipeSecret(drawn);
+        return;
+    }
+    if (kept)
+        kept->restore(QString());
     // Raised before the secret is shown, so that the field never cuts (and
     // copies) one it holds; then back to the form's limit unless the secret
     // is longer.
@@ -351,7 +438,8 @@ void showStoredText(QLineEdit* edit, const QString& text)
         if (kept)
             kept->hold(text);
         else
-            new LongStoredText(edit, text);
+            // A field showing dots keeps a secret.
+            new LongStoredText(edit, text, edit->echoMode() != QLineEdit::Normal);
         return;
     }
     if (kept)
@@ -366,6 +454,21 @@ void showStoredText(QLineEdit* edit, const QString& text)
 bool keepsLongStoredText(const QLineEdit* edit)
 {
     return LongStoredText::of(edit) != nullptr;
+}
+
+bool showKeptSecretInClear(QLineEdit* edit, bool clear)
+{
+    LongStoredText* kept = LongStoredText::of(edit);
+    if (!kept || !kept->secret())
+        return false;
+    kept->setClear(clear);
+    return true;
+}
+
+void releaseLongStoredText(QLineEdit* edit)
+{
+    if (LongStoredText* kept = LongStoredText::of(edit))
+        kept->restore(QString());
 }
 
 } // namespace veltrano::gui

@@ -24,16 +24,28 @@ class SecretLineEdit;
 constexpr int kLongestEditedText = 32767;
 
 // Shows a stored text in `edit` (see above), whole up to kLongestEditedText
-// characters, whatever the field's own limit. The form's limit is for what
+// characters, whatever the field's own limit. A longer text in a field that
+// shows dots is kept as a secret (showStoredSecret). The form's limit is for what
 // is typed: the field takes text up to the longer of that limit and the
 // stored text, and a shorter text shown next brings the limit back.
 void showStoredText(QLineEdit* edit, const QString& text);
 
-// Shows a stored secret whole in its field in the same way (a secret is
-// always laid out as the field draws it).
+// Shows a stored secret in its field in the same way. One too long to show
+// whole shows a few dots and its length while hidden, never its text, and
+// its start while the field shows it in clear; every copy of it the field
+// let go of is wiped.
 void showStoredSecret(SecretLineEdit* edit, const QString& text);
 
 // Whether `edit` keeps a stored text too long to show whole, untouched.
 bool keepsLongStoredText(const QLineEdit* edit);
+
+// Shows the start of a long secret kept in `edit` in clear, or its dots;
+// false if the field keeps no long secret (it then shows its text as it
+// does).
+bool showKeptSecretInClear(QLineEdit* edit, bool clear);
+
+// Lets go of a long stored text kept in `edit` (wiped if a secret): the field
+// is its own again, empty.
+void releaseLongStoredText(QLineEdit* edit);
 
 } // namespace veltrano::gui

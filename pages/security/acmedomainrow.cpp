@@ -1,4 +1,6 @@
 #include "acmedomainrow.h"
+#include "QDataDisplay.h"
+#include "storedplaintext.h"
 #include "storedtext.h"
 
 #include "ui_acmedomainrow.h"
@@ -41,12 +43,14 @@ AcmeDomainRow::AcmeDomainRow(const QString& host, const QString& accountURL, con
 {
     m_ui->setupUi(this);
     m_ui->domainLabel->setTextFormat(Qt::PlainText);
-    m_ui->domainLabel->setText(m_record.domain);
+    // A host of megabytes is named by its start; the copies take it whole.
+    m_ui->domainLabel->setText(veltrano::data::shownInCell(m_record.domain));
     showStoredText(m_ui->txtNameValueLineEdit, m_record.name);
 
-    // One part of the value per line.
+    // One part of the value per line; a value of megabytes by its start
+    // (bounded before it is split: no copy of the whole value).
     QTextEdit* value = m_ui->txtValueValueLineEdit;
-    QString shown = m_record.value;
+    QString shown = shownPlainText(m_record.value);
     shown.replace(QStringLiteral("; "), QStringLiteral(";\n"));
     value->setPlainText(shown);
     value->document()->adjustSize();

@@ -1,5 +1,7 @@
 #include "acmelogdialog.h"
 
+#include "QDataDisplay.h"
+
 #include "AppContextQuorvaneAdmin.h"
 #include "security/QACMELog.h"
 #include "ui_acmelogdialog.h"
@@ -67,15 +69,16 @@ void AcmeLogDialog::updateDetails()
         return;
     }
     const auto entry = m_model->data(source, QACMELogModel::EntryRole).value<QACMELogEntryPtr>();
-    m_ui->detailsLabel->setText(tr("Details: ") + (entry ? entry->details() : QString()));
+    // Details of megabytes are shown by their start.
+    m_ui->detailsLabel->setText(tr("Details: ") + veltrano::data::shownInCell(entry ? entry->details() : QString()));
 }
 
 void AcmeLogDialog::refresh()
 {
-    QTableView* view = m_ui->logTableView;
-    const QList<int> rows = selectedRowNumbers(view);
+    // The model keeps the selection on the lines by their log ids; a line
+    // gone leaves nothing selected rather than the line now on its row.
     m_model->setList(AppContextQuorvaneAdmin::instance()->rdsecAcmeLog());
-    selectRowsAgain(view, rows);
+    updateDetails();
 }
 
 } // namespace veltrano::gui::security

@@ -1,4 +1,5 @@
 #include "acmeproviderdialog.h"
+#include "QDataDisplay.h"
 #include "storedtext.h"
 #include "statuscolours.h"
 
@@ -71,8 +72,11 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
     // The HMAC key is a secret: hidden unless "Show" is checked.
     QLineEdit* hmac = m_ui->AcmeProviderSelectHMACLineEdit;
     hmac->setEchoMode(QLineEdit::Password);
-    connect(m_ui->AcmeProviderSelectHMACShowCheckBox, &QCheckBox::toggled, hmac,
-            [hmac](bool show) { hmac->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password); });
+    // A stored key too long to lay out shows its start in clear, or dots.
+    connect(m_ui->AcmeProviderSelectHMACShowCheckBox, &QCheckBox::toggled, hmac, [hmac](bool show) {
+        if (!showKeptSecretInClear(hmac, show))
+            hmac->setEchoMode(show ? QLineEdit::Normal : QLineEdit::Password);
+    });
 
     // Filled when a provider is shown.
     m_ui->AcmeProviderSelectLinkLabel->clear();
@@ -87,7 +91,8 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
         // where providers share an id. The chosen id shows its first
         // provider, as the page names it.
         for (const QACMEProviderPtr& provider : qAsConst(*m_providers)) {
-            combo->addItem(provider->description(), int(provider->id()));
+            // Named by its start where the description runs to megabytes.
+            combo->addItem(veltrano::data::shownInCell(provider->description()), int(provider->id()));
             if (!chosen && int(provider->id()) == *m_selectedProviderId) {
                 chosenIndex = combo->count() - 1;
                 chosen = provider;
@@ -116,13 +121,18 @@ ACMEProviderDialog::~ACMEProviderDialog() = default;
 
 QString ACMEProviderDialog::documentationText(const QString& description, const QString& link)
 {
-    const QUrl url(link, QUrl::StrictMode);
+    // A link longer than any address a browser takes is offered as none
+    // (and never parsed: a server's link of megabytes would hold the
+    // dialog).
+    constexpr int kLongestLink = 8192;
+    const QUrl url(link.size() <= kLongestLink ? link : QString(), QUrl::StrictMode);
     if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) {
         return tr("More info about the provider %1 and its configuration can be found <a href=\"%2\"> here</a>")
-            .arg(description.toHtmlEscaped(), url.toString(QUrl::FullyEncoded).toHtmlEscaped());
+            .arg(veltrano::data::shownInCell(description).toHtmlEscaped(),
+                 url.toString(QUrl::FullyEncoded).toHtmlEscaped());
     }
     return tr("More info about the provider %1 and its configuration can be found in its documentation.")
-        .arg(description.toHtmlEscaped());
+        .arg(veltrano::data::shownInCell(description).toHtmlEscaped());
 }
 
 void ACMEProviderDialog::openLink(const QString& link)

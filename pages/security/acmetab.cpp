@@ -188,7 +188,10 @@ void AcmeTab::sessionEnded()
     for (QLineEdit* edit : {form->bastorinACMEHostNamesLineEdit, form->bastorinACMEContactEmailLineEdit,
                             form->bastorinACMEProviderLineEdit}) {
         const QSignalBlocker blocker(edit);
-        edit->clear();
+        // Emptied as a stored text is shown: clear() would note every
+        // character of a text of megabytes for its undo, and leave a long
+        // text's keeper over the field.
+        showStoredText(edit, QString());
     }
     m_serverStoppedAsking = false;
     for (QLabel* label : {form->bastorinACMECurrentStatusLabel, form->bastorinACMEHttpCurrentStatusLabel,

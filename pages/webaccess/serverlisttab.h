@@ -122,7 +122,12 @@ protected:
 private:
     void fillList(bool fromCache) override
     {
-        fillListTable(view(), m_model, m_proxy, fromCache ? cached() : List(), this);
+        // Rows left unselected by the refill are found again by the server
+        // they show.
+        fillListTable(view(), m_model, m_proxy, fromCache ? cached() : List(), this,
+                      [](const Data& server, uint seed) {
+                          return entryHash(seed, server.id(), server.title(), server.hostname());
+                      });
     }
 
     bool hasCurrentServer() const override { return bool(currentServer()); }

@@ -36,6 +36,16 @@ namespace veltrano::gui::webaccess {
 using namespace veltrano::data::rdwebaccess;
 using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
 
+namespace {
+
+// An agent's value as a refill finds it again (the type's == decides).
+uint workstationAgentHash(const QVLWSAgentData& agent, uint seed)
+{
+    return entryHash(seed, agent.id(), agent.host(), agent.port(), agent.username(), agent.gatewayID());
+}
+
+} // namespace
+
 WorkstationAddonTab::WorkstationAddonTab(PageHost& host, QWidget* parent)
     : PageTab(host, parent)
 {
@@ -100,7 +110,8 @@ void WorkstationAddonTab::rdwaUpdateVLWSAgentList()
     // no id to be found by, and the row number it had may show another
     // agent once the new list is sorted.
     const QList<const void*> selected = selectedEntries(view, m_rdwaVLWSAgentProxyModel, m_rdwaVLWSAgentModel);
-    fillListTable(view, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, context()->rdwaWorkstationAgents(), this);
+    fillListTable(view, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, context()->rdwaWorkstationAgents(), this,
+                  workstationAgentHash);
     reselectAgents(selected);
     const QServerConfigPtr config = context()->rdwaServerConfig();
     {
@@ -288,7 +299,8 @@ void WorkstationAddonTab::sessionEnded()
 {
     m_rdwaRefreshTimer->stop();
     showAddonMissing(QString());
-    fillListTable(ui()->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, {}, this);
+    fillListTable(ui()->WorkStationAddonView, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, {}, this,
+                  workstationAgentHash);
     const QSignalBlocker blocker(ui()->WorkStationAddonCheckBox);
     ui()->WorkStationAddonCheckBox->setChecked(false);
 }

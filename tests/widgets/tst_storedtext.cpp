@@ -11,9 +11,15 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTest>
 
+#include "SideBySideBound.h"
+
+#include <chrono>
+
 using veltrano::gui::keepsLongStoredText;
+using veltrano::gui::showKeptSecretInClear;
 using veltrano::gui::SecretLineEdit;
 using veltrano::gui::showStoredSecret;
 using veltrano::gui::kLongestEditedText;
@@ -194,6 +200,137 @@ private slots:
         QVERIFY(!keepsLongStoredText(&shownAgain));
         QCOMPARE(shownAgain.text(), QStringLiteral("short"));
         QCOMPARE(shownAgain.echoMode(), QLineEdit::Normal);
+    }
+
+    // A secret beyond the bound, in a field that shows dots: kept whole,
+    // shown as a few dots and its length, never its text, to the eye and to
+    // a screen reader; "Show" shows its start, hiding it the dots again;
+    // typing replaces it and the field shows dots (or clear text) as before.
+    void longSecretShownAsDots_data()
+    {
+        QTest::addColumn<bool>("secretField");
+        QTest::addColumn<bool>("shownFirst");
+        QTest::newRow("secret field") << true << false;
+        QTest::newRow("secret field shown in clear, then hidden") << true << true;
+        QTest::newRow("field with dots") << false << false;
+        QTest::newRow("field with dots shown in clear, then hidden") << false << true;
+    }
+    void longSecretShownAsDots()
+    {
+        QFETCH(bool, secretField);
+        QFETCH(bool, shownFirst);
+        QWidget window;
+        QLineEdit* field = secretField ? new SecretLineEdit(&window) : new QLineEdit(&window);
+        field->setEchoMode(QLineEdit::Password);
+        field->setMaxLength(32);
+        field->setAccessibleName(QStringLiteral("Key"));
+        field->resize(300, field->sizeHint().height());
+        const QString secret = QStringLiteral("Geheimnis") + QString(kLongestEditedText, QLatin1Char('g'));
+        if (secretField)
+            showStoredSecret(static_cast<SecretLineEdit*>(field), secret);
+        else
+            showStoredText(field, secret);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(keepsLongStoredText(field));
+        QCOMPARE(field->text(), secret);
+        QCOMPARE(field->echoMode(), QLineEdit::NoEcho);
+        auto* shown = field->findChild<QLabel*>();
+        QVERIFY(shown && shown->isVisible());
+        const auto hidden = [&](const QString& text) {
+            return !text.contains(QLatin1Char('G')) && !text.contains(QLatin1Char('g'))
+                && text.contains(QLocale().toString(secret.size()));
+        };
+        QVERIFY2(hidden(shown->text()), qPrintable(shown->text()));
+        QAccessibleInterface* read = QAccessible::queryAccessibleInterface(field);
+        QVERIFY(read);
+        QVERIFY(read->state().passwordEdit);
+        QVERIFY2(hidden(read->text(QAccessible::Value)), qPrintable(read->text(QAccessible::Value)));
+        QVERIFY(!field->toolTip().contains(QLatin1Char('G')));
+
+        if (shownFirst) {
+            if (secretField)
+                static_cast<SecretLineEdit*>(field)->setSecretShown(true);
+            else
+                QVERIFY(showKeptSecretInClear(field, true));
+            QVERIFY2(shown->text().startsWith(QStringLiteral("Geheimnis")), qPrintable(shown->text()));
+            QCOMPARE(field->echoMode(), QLineEdit::NoEcho);
+            read = QAccessible::queryAccessibleInterface(field);
+            QVERIFY(!read->state().passwordEdit);
+            QVERIFY(read->text(QAccessible::Value).startsWith(QStringLiteral("Geheimnis")));
+            if (secretField)
+                static_cast<SecretLineEdit*>(field)->setSecretShown(false);
+            else
+                QVERIFY(showKeptSecretInClear(field, false));
+            QVERIFY2(hidden(shown->text()), qPrintable(shown->text()));
+        }
+        QCOMPARE(field->text(), secret);
+
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_X);
+        QVERIFY(!keepsLongStoredText(field));
+        QCOMPARE(field->text(), QStringLiteral("x"));
+        QCOMPARE(field->echoMode(), QLineEdit::Password);
+        QCOMPARE(field->maxLength(), 32);
+    }
+
+    // A secret field emptied without its signals (at the end of a session)
+    // lets go of the long secret it kept.
+    void longSecretLetGoWhenEmptied()
+    {
+        SecretLineEdit field;
+        field.setEchoMode(QLineEdit::Password);
+        showStoredSecret(&field, QString(kLongestEditedText + 1, QLatin1Char('k')));
+        QVERIFY(keepsLongStoredText(&field));
+        {
+            const QSignalBlocker blocker(&field);
+            field.showSecret(QString());
+        }
+        QVERIFY(!keepsLongStoredText(&field));
+        QVERIFY(field.text().isEmpty());
+        QCOMPARE(field.echoMode(), QLineEdit::Password);
+        QVERIFY(!field.findChild<QLabel*>());
+    }
+
+    // A secret of megabytes is shown, and shown again after a short one, in
+    // a time side by side with a short secret, hidden and in clear.
+    void longSecretShownWithinABound_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("clear");
+        QTest::newRow("4M, dots") << 4 * 1024 * 1024 << false;
+        QTest::newRow("4M, in clear") << 4 * 1024 * 1024 << true;
+        QTest::newRow("16M, dots") << 16 * 1024 * 1024 << false;
+    }
+    void longSecretShownWithinABound()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, clear);
+        QWidget window;
+        auto* field = new SecretLineEdit(&window);
+        field->setEchoMode(QLineEdit::Password);
+        field->resize(300, field->sizeHint().height());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const QString shortSecret(32, QLatin1Char('s'));
+        const QString longSecret(length, QLatin1Char('l'));
+        const auto show = [&](const QString& secret) {
+            return sidebyside::timed([&] {
+                showStoredSecret(field, secret);
+                field->setSecretShown(clear);
+                field->repaint();
+                field->setSecretShown(false);
+                field->repaint();
+            });
+        };
+        show(shortSecret);
+        const auto plain = show(shortSecret);
+        const auto underTest = show(longSecret);
+        QCOMPARE(field->text(), longSecret);
+        const auto limit = sidebyside::bound(plain, {4, std::chrono::milliseconds(1000)});
+        QVERIFY2(underTest <= limit,
+                 qPrintable(sidebyside::sides("a long secret", sidebyside::Millis(plain), sidebyside::Millis(underTest),
+                                              sidebyside::Millis(limit))));
     }
 };
 

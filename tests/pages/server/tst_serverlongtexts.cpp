@@ -111,11 +111,9 @@ private slots:
     {
         QTest::addColumn<QStringList>("titles");
         QTest::newRow("settings") << QStringList{"Settings"};
-        // The Authentication tab is left out: its cookie key is a secret,
-        // which its field lays out whole, dots and all.
         QTest::newRow("advanced settings")
-            << QStringList{"Advanced Settings", "SSL",    "Web Application",
-                           "Reverse Proxy",     "Backup", "KDC Proxy",       "Allowed Manager"};
+            << QStringList{"Advanced Settings", "Authentication", "SSL",       "Web Application",
+                           "Reverse Proxy",     "Backup",         "KDC Proxy", "Allowed Manager"};
         QTest::newRow("logging") << QStringList{"Logging"};
     }
 
@@ -140,6 +138,10 @@ private slots:
         if (auto* path = m_session.window()->findChild<QLineEdit*>(
                 QStringLiteral("serverAdvancedWebAppLogonCustomLineEdit"))) {
             QCOMPARE(path->text().size(), kLongText);
+        }
+        if (auto* key = m_session.window()->findChild<QLineEdit*>(QStringLiteral("cookiesha256LineEdit"))) {
+            QCOMPARE(key->text().size(), kLongText);
+            QCOMPARE(cfg->cookiesha256key(), key->text());
         }
         if (auto* ranges = m_session.window()->findChild<QListView*>(QStringLiteral("adminIpRangeList"))) {
             QVERIFY(ranges->model()->rowCount() > 0);

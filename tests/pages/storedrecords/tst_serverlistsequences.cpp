@@ -695,13 +695,14 @@ protected:
                           most));
     }
 
-    // The list dialog shows `list`, in its order.
+    // The list dialog holds `list`, in its order (a row shows a text of
+    // megabytes by its start, and holds it whole).
     static void expectShown(ListEditDialog* d, const std::vector<std::string>& list, const std::string& what)
     {
         const QAbstractItemModel* shown = d->findChild<QTableView*>(QStringLiteral("ListEditList"))->model();
         std::vector<std::string> rows;
         for (int r = 0; r < shown->rowCount(); ++r)
-            rows.push_back(veltrano::data::toWireText(shown->index(r, 0).data(Qt::DisplayRole).toString()));
+            rows.push_back(veltrano::data::toWireText(shown->index(r, 0).data(Qt::EditRole).toString()));
         expectRows(what + ": the list dialog's rows", list, rows);
     }
 

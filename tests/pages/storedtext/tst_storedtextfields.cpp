@@ -1495,9 +1495,11 @@ private slots:
         QFETCH(Length, length);
         const Opener open = editorFields().at(size_t(field)).open;
         int limit = 0;
+        bool dots = false;
         {
             const OpenEditor probe = open(QStringLiteral("x"));
             limit = probe.field->maxLength();
+            dots = probe.field->echoMode() != QLineEdit::Normal;
         }
         const QString text = storedText(lengthFor(length, limit), field);
         {
@@ -1505,10 +1507,11 @@ private slots:
             QVERIFY(editor.field->text() == text);
             QCOMPARE(keepsLongStoredText(editor.field), text.size() > kLongestEditedText);
             if (keepsLongStoredText(editor.field)) {
-                // Read as the text field it is, with what it shows.
+                // Read as the text field it is, with what it shows: a
+                // secret's dots, never its text.
                 QAccessibleInterface* read = QAccessible::queryAccessibleInterface(editor.field);
-                QVERIFY(read && read->role() == QAccessible::EditableText && !read->state().passwordEdit);
-                QVERIFY(read->text(QAccessible::Value).startsWith(text.left(20)));
+                QVERIFY(read && read->role() == QAccessible::EditableText && read->state().passwordEdit == dots);
+                QCOMPARE(read->text(QAccessible::Value).startsWith(text.left(20)), !dots);
             }
             QVERIFY(pressOk(editor));
             QVERIFY(editor.written() == text);

@@ -1,0 +1,319 @@
+// The editors a button opens (standard settings, Wake-on-LAN proxies, the
+// web client's origins, the ACME host names, contacts, provider and DNS
+// records, the single-sign-on token) over stored texts of megabytes in every
+// field they show: each opens, lays out and paints within a bound side by
+// side with the same editor over short texts, and an untouched OK gives the
+// stored values back whole (nothing is marked for Save).
+
+#include "SideBySideBound.h"
+#include "WindowTestSupport.h"
+
+#include "main/MainStandin.h"
+#include "security/SecurityStandin.h"
+#include "webaccess/WebAccessStandin.h"
+#include "webclient/WebClientStandin.h"
+
+#include "AppContextQuorvaneAdmin.h"
+#include "storedtext.h"
+
+#include "../../data/longtexts.h"
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+using veltrano::gui::keepsLongStoredText;
+using veltrano::gui::MainWindowRoute;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
+
+namespace {
+
+// As much slower as the long texts may make an editor, and a floor for
+// timer and machine noise far below the seconds a text laid out whole
+// costs.
+constexpr sidebyside::Allowance kAllowance{4, std::chrono::milliseconds(1000)};
+
+AppContextQuorvaneAdmin* ctx()
+{
+    return AppContextQuorvaneAdmin::instance();
+}
+
+// Keeps the first record of a list.
+template <typename List>
+void keepFirst(List& list)
+{
+    if (list.size() > 1)
+        list.resize(1);
+}
+
+// A reply of the server to `method` that carries one string.
+std::string stringReply(const char* method, const std::string& text)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin(method, apache::thrift::protocol::T_REPLY, 0);
+    writer.writeStructBegin("result");
+    writer.writeFieldBegin("success", apache::thrift::protocol::T_STRING, 0);
+    writer.writeString(text);
+    writer.writeFieldEnd();
+    writer.writeFieldStop();
+    writer.writeStructEnd();
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
+}
+
+QPushButton* okOf(QDialog* dialog, const char* name)
+{
+    if (auto* box = dialog->findChild<QDialogButtonBox*>(QLatin1String(name)))
+        return box->button(QDialogButtonBox::Ok);
+    return dialog->findChild<QPushButton*>(QLatin1String(name));
+}
+
+// An editor a button opens.
+struct Editor {
+    const char* name;
+    MainWindowRoute route;
+    const char* button;
+    // The button that takes the editor untouched; none for a view that
+    // writes nothing back (it is closed).
+    const char* ok;
+    // What the editor is given to show after it opened, if anything.
+    std::function<void(QDialog*)> inside;
+    // The stored value the cache holds after the editor closed.
+    std::function<QString()> stored;
+};
+
+const Editor kEditors[] = {
+    {"standard settings", veltrano::gui::WebAccessRemoteConnections, "StandardSettingsButton", "saveButton", {},
+     [] { return ctx()->rdwaStandardSettings().value(0) ? ctx()->rdwaStandardSettings().value(0)->name() : QString(); }},
+    {"Wake-on-LAN proxies", veltrano::gui::ServerAdvancedWOL, "serverWOLProxiesPushButton", "wolProxiesButtonBox", {},
+     [] { return ctx()->wolProxies().value(0) ? ctx()->wolProxies().value(0)->host() : QString(); }},
+    {"web client origins", veltrano::gui::WebClientSecuritySettings, "webclientSettingsOriginsConfigurePushButton",
+     "ButtonFrameSaveButton", {}, [] { return ctx()->rdwcServerConfig()->extraCORSOrigins().value(0); }},
+    {"ACME host names", veltrano::gui::BastorinAutomaticCertificate, "bastorinACMEEditHostnamesPushButton",
+     "ButtonFrameSaveButton", {}, [] { return ctx()->rdsecServerConfig()->acmeHosts().value(0); }},
+    {"ACME contacts", veltrano::gui::BastorinAutomaticCertificate, "bastorinACMEEditEmailsPushButton",
+     "ButtonFrameSaveButton", {}, [] { return ctx()->rdsecServerConfig()->acmeContactEmails().value(0); }},
+    {"ACME provider", veltrano::gui::BastorinAutomaticCertificate, "bastorinACMEProviderPushButton",
+     "AcmeProviderSelectButtonFrameExitButton", {},
+     [] {
+         const auto& providers = ctx()->rdsecServerConfig()->acmeProviders();
+         return providers.isEmpty() ? QString() : providers.first()->externalAccountBindingHMAC();
+     }},
+    {"ACME DNS records", veltrano::gui::BastorinAutomaticCertificate, "bastorinACMEPeristentDNSSetStatusPushButton",
+     nullptr, {}, [] { return ctx()->rdsecServerConfig()->acmeHosts().value(0); }},
+    {"single-sign-on token", veltrano::gui::WebClientCustomIntegration, "webclientCustomIntegrationSSOPushButton",
+     nullptr,
+     [](QDialog* dialog) {
+         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("userNameLineEdit")), QStringLiteral("anna"));
+         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("userPasswordLineEdit")),
+                          QStringLiteral("Pass word 1"));
+         dialog->findChild<QPushButton*>(QStringLiteral("generatePushButton"))->click();
+     },
+     {}},
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(const Editor*)
+
+class LongTextButtonsTest : public QObject
+{
+    Q_OBJECT
+
+    template <typename Service>
+    Service& service(const char* name)
+    {
+        return m_session.service<Service>(name);
+    }
+
+    // `text` in every text field of the records these editors show; the
+    // window connected to it.
+    bool load(const std::string& text)
+    {
+        using namespace quorvane::standin;
+        m_session.disconnect();
+        m_session.server().reset();
+
+        auto webAccess = service<WebAccessStandin>("waa").data();
+        keepFirst(webAccess.stdValues);
+        for (auto& setting : webAccess.stdValues)
+            setting = longtexts::withText(setting, text);
+        service<WebAccessStandin>("waa").setData(webAccess);
+
+        auto main = service<MainStandin>("qv").allData();
+        keepFirst(main.wolProxies);
+        for (auto& proxy : main.wolProxies)
+            proxy = longtexts::withText(proxy, text);
+        service<MainStandin>("qv").setAllData(main);
+
+        auto webClient = service<WebClientStandin>("wca").data();
+        webClient.serverConfig.__set_extraCORSOrigins({text});
+        service<WebClientStandin>("wca").setData(webClient);
+        m_session.server().faults().rawReply("wca:generateCustomIntegrationSSOToken",
+                                             stringReply("generateCustomIntegrationSSOToken", text), 3);
+
+        auto& security = service<SecurityStandin>("sec");
+        security.setAcmeRequestTypeSupported(true);
+        security.setAcmeAccount(text, text);
+        auto config = security.config();
+        config.__set_acmeEnabled(true);
+        config.__set_acmeHosts({text});
+        config.__set_acmeContactEmails({text});
+        keepFirst(config.acmeProviders);
+        for (auto& provider : config.acmeProviders) {
+            provider = longtexts::withText(provider, text);
+            provider.__set_externalAccountBinding(true);
+        }
+        if (!config.acmeProviders.empty())
+            config.__set_selectedAcmeProvider(config.acmeProviders.front().id);
+        config.__set_acmeRequestType(2);
+        config.__set_acmePersistentChallengeInstalled(false);
+        security.setConfig(config);
+
+        // A reply of such texts is larger than the console takes by default.
+        ctx()->setMaxMessageSize(2000 * 1024 * 1024);
+        return m_session.connect();
+    }
+
+    // Opens the editor by its button; how long until it was laid out and
+    // painted (with what it was given inside). Closes it by its OK, or
+    // without a choice where it has none.
+    std::chrono::milliseconds open(const Editor& editor, bool* opened)
+    {
+        *opened = false;
+        if (!m_session.window()->switchToPage(editor.route))
+            return {};
+        QCoreApplication::processEvents();
+        auto* button = m_session.window()->findChild<QPushButton*>(QLatin1String(editor.button));
+        if (!button || !button->isEnabled())
+            return {};
+        QElapsedTimer clock;
+        std::chrono::milliseconds time{};
+        windowtest::whenModal<QDialog>(
+            [&](QDialog* dialog) {
+                if (editor.inside)
+                    editor.inside(dialog);
+                dialog->grab();
+                time = std::chrono::milliseconds(clock.elapsed());
+                *opened = true;
+                QPushButton* ok = editor.ok ? okOf(dialog, editor.ok) : nullptr;
+                if (ok && ok->isEnabled())
+                    ok->click();
+                else
+                    dialog->reject();
+                *opened = !editor.ok || ok;
+            });
+        clock.start();
+        button->click();
+        return time;
+    }
+
+    QPushButton* saveButton() const
+    {
+        return m_session.window()->findChild<QPushButton*>(QStringLiteral("saveButton"));
+    }
+
+    windowtest::WindowSession m_session;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        m_session.window()->resize(1024, 768);
+        m_session.window()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_session.window()));
+    }
+
+    void cleanup() { m_session.disconnect(); }
+    void cleanupTestCase() { m_session.stop(); }
+
+    void opensWithinABound_data()
+    {
+        QTest::addColumn<const Editor*>("editor");
+        QTest::addColumn<int>("length");
+        for (const Editor& editor : kEditors) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, 4M").arg(QLatin1String(editor.name))))
+                << &editor << 4 * 1024 * 1024;
+        }
+        for (const Editor& editor : kEditors) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, 16M").arg(QLatin1String(editor.name))))
+                << &editor << 16 * 1024 * 1024;
+        }
+    }
+
+    void opensWithinABound()
+    {
+        QFETCH(const Editor*, editor);
+        QFETCH(int, length);
+        bool opened = false;
+        QVERIFY(load(u8"Eintrag für Łódź"));
+        // Once before it is timed: the first opening builds the page.
+        open(*editor, &opened);
+        QVERIFY2(opened, "the editor did not open over short texts");
+        // The lesser of two openings on each side: a poll of the server's
+        // data that lands in one of them is not the editor's.
+        const auto plain = std::min(open(*editor, &opened), open(*editor, &opened));
+
+        const std::string text = longtexts::text(length);
+        QVERIFY(load(text));
+        const auto first = open(*editor, &opened);
+        QVERIFY2(opened, "the editor did not open over long texts");
+        const auto underTest = std::min(first, open(*editor, &opened));
+        QVERIFY2(opened, "the editor did not open again over long texts");
+        const auto limit = sidebyside::bound(plain, kAllowance);
+        const QString sides = sidebyside::sides(editor->name, sidebyside::Millis(plain), sidebyside::Millis(underTest),
+                                                sidebyside::Millis(limit));
+        std::printf("%s\n", qPrintable(sides));
+        QVERIFY2(underTest <= limit, qPrintable(sides));
+
+        // Nothing marked, the stored value whole.
+        QVERIFY(!saveButton()->isEnabled());
+        if (editor->stored)
+            QVERIFY(editor->stored() == QString::fromStdString(text));
+    }
+
+    // The session ends within a bound after the ACME tab showed lists of
+    // megabytes, side by side with short ones, and its fields are left
+    // empty, their own again.
+    void sessionEndsWithinABound()
+    {
+        const auto endAfterShowing = [&](const std::string& text) {
+            if (!load(text) || !m_session.window()->switchToPage(veltrano::gui::BastorinAutomaticCertificate))
+                return std::chrono::milliseconds(-1);
+            QCoreApplication::processEvents();
+            return sidebyside::timed([&] { m_session.disconnect(); });
+        };
+        endAfterShowing(u8"Eintrag für Łódź");
+        const auto plain = endAfterShowing(u8"Eintrag für Łódź");
+        const auto underTest = endAfterShowing(longtexts::text(16 * 1024 * 1024));
+        QVERIFY(plain.count() >= 0 && underTest.count() >= 0);
+        const auto limit = sidebyside::bound(plain, kAllowance);
+        const QString sides = sidebyside::sides("the end of a session", sidebyside::Millis(plain),
+                                                sidebyside::Millis(underTest), sidebyside::Millis(limit));
+        std::printf("%s\n", qPrintable(sides));
+        QVERIFY2(underTest <= limit, qPrintable(sides));
+        for (const char* name :
+             {"bastorinACMEHostNamesLineEdit", "bastorinACMEContactEmailLineEdit", "bastorinACMEProviderLineEdit"}) {
+            auto* field = m_session.window()->findChild<QLineEdit*>(QLatin1String(name));
+            QVERIFY(field);
+            QVERIFY(field->text().isEmpty());
+            QVERIFY2(!keepsLongStoredText(field), name);
+        }
+    }
+};
+
+QTEST_MAIN(LongTextButtonsTest)
+#include "tst_longtextbuttons.moc"

@@ -4,6 +4,7 @@
 // cache helpers. The changes reach the server with the next save.
 
 #include "AppContextCall.h"
+#include "QDataConversions.h"
 
 #include "RDWebAccessAdminService.h"
 
@@ -219,17 +220,17 @@ bool AppContextQuorvaneAdmin::rdwaGetUpdatedAgentData()
     return guardedCall("rdwaGetUpdatedAgentData", waaClient_, false, [&](auto& client) {
         std::vector<veltrano::thrift::rdwebaccess::VLWorkStationAgent> answer;
         client.getUpdatedAgentData(answer, authToken_);
-        const auto updated = veltrano::data::rdwebaccess::QVLWSAgentData::fromThriftList(answer);
-        for (const auto& agent : updated) {
-            if (!agent)
-                continue;
+        // Only the last error is taken from the answer: its other texts
+        // (hosts, names, access lists, of any length) are not converted.
+        for (const auto& agent : answer) {
             for (const auto& cached : rdwaWorkstationAgents_) {
-                if (cached && cached->id() == agent->id()) {
-                    cached->setLastError(agent->lastError());
+                if (cached && cached->id() == agent.id) {
+                    cached->setLastError(veltrano::data::fromWireText(agent.lastError));
                     break;
                 }
             }
         }
+        retire(std::move(answer));
         return true;
     });
 }

@@ -84,6 +84,26 @@ public:
         return m_texts[std::size_t(i)];
     }
 
+    // Text `i` as far as its first `characters` characters at least (whole
+    // when it is no longer): while the text is unread, only that start of
+    // it is converted and the text stays unread, so that a cell of a
+    // connection whose text is of megabytes converts a few kilobytes of it.
+    template <QString (*Convert)(const std::string&)>
+    QString start(int i, int characters) const
+    {
+        if (!(m_unread & (1u << i)))
+            return m_texts[std::size_t(i)];
+        const quint32 begin = i > 0 ? m_ends[std::size_t(i - 1)] : 0;
+        const std::size_t size = m_ends[std::size_t(i)] - begin;
+        // A character is at most four bytes, and each byte that is not
+        // part of one is one character: the start holds `characters` and
+        // more, whole, before a character the cut may have halved.
+        const std::size_t most = (std::size_t(qMax(characters, 0)) + 2) * 4;
+        if (size <= most)
+            return text<Convert>(i);
+        return Convert(std::string(bytes() + begin, most));
+    }
+
     void set(int i, QString text)
     {
         m_texts[std::size_t(i)] = std::move(text);
@@ -123,6 +143,8 @@ private:
 #define QV_WIRE_TEXT_FIELD(name, setter, texts, index, convert)                                          \
 public:                                                                                                  \
     const QString& name() const { return texts.text<convert>(index); }                                   \
+    /* Its first `characters` characters at least, as a cell shows them. */                              \
+    QString name##Start(int characters) const { return texts.start<convert>(index, characters); }        \
     void setter(QString value) { texts.set(index, std::move(value)); }                                   \
                                                                                                          \
 private:                                                                                                 \

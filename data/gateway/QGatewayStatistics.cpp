@@ -1,4 +1,5 @@
 #include "gateway/QGatewayStatistics.h"
+#include "QDataDisplay.h"
 
 #include "common_types.h"
 #include "gateway_types.h"
@@ -73,8 +74,16 @@ QVariant QClientStatisticsModel::itemData(const QClientStatisticPtr& s, const QM
 {
     if (role == StatisticRole)
         return QVariant::fromValue(s);
-    return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientIP(),
-                          s->countryCodeClient(), s->connectedOnSeconds(), s->connectionDuration(), s->inactiveDuration());
+    // Only the text of the cell asked for is read, and for its display
+    // only the start a cell shows: a text of megabytes is converted whole
+    // only when the table sorts by it.
+    const int column = index.column();
+    const bool shown = role == Qt::DisplayRole;
+    const QString none;
+    const QString name = column != 1 ? none : shown ? s->userNameStart(kLongestCellText) : s->userName();
+    const QString address = column != 2 ? none : shown ? s->clientIPStart(kLongestCellText) : s->clientIP();
+    const QString country = column == 2 && role == Qt::DecorationRole ? s->countryCodeClient() : none;
+    return connectionCell(column, role, s->connectionID(), name, address, country, s->connectedOnSeconds(), s->connectionDuration(), s->inactiveDuration());
 }
 
 } // namespace veltrano::data::rdgateway

@@ -1,4 +1,5 @@
 #include "webclient/QWebClientStatistics.h"
+#include "QDataDisplay.h"
 
 #include "webclient_types.h"
 
@@ -67,9 +68,16 @@ QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QMode
 {
     if (role == StatisticRole)
         return QVariant::fromValue(s);
-    return connectionCell(index.column(), role, s->connectionID(), s->userName(), s->clientComputer(),
-                          s->countryCodeClient(), s->connectedOnSeconds(), s->connectionDuration(),
-                          s->inactivityDuration());
+    // Only the text of the cell asked for is read, and for its display
+    // only the start a cell shows: a text of megabytes is converted whole
+    // only when the table sorts by it.
+    const int column = index.column();
+    const bool shown = role == Qt::DisplayRole;
+    const QString none;
+    const QString name = column != 1 ? none : shown ? s->userNameStart(kLongestCellText) : s->userName();
+    const QString address = column != 2 ? none : shown ? s->clientComputerStart(kLongestCellText) : s->clientComputer();
+    const QString country = column == 2 && role == Qt::DecorationRole ? s->countryCodeClient() : none;
+    return connectionCell(column, role, s->connectionID(), name, address, country, s->connectedOnSeconds(), s->connectionDuration(), s->inactivityDuration());
 }
 
 } // namespace veltrano::data::rdwebclient

@@ -1,11 +1,11 @@
 // A configuration with one record in each list whose every text field holds
-// four million characters: the window loads it and a walk opens every page
-// and tab and, from the first row of every list, its editor, and from the
-// first row of each list on each tab of that editor the editor behind it.
-// The walk costs no more than the same walk over the same configuration with
-// short texts, side by side in the same run, and so does each editor. A watchdog ends the
-// row once the long texts' walk or one editor has passed its bound, naming
-// the editor.
+// sixteen million characters: the window loads it and a walk opens every
+// page and tab and, from the first row of every list, its editor, and from
+// the first row of each list on each tab of that editor the editor behind it.
+// The walk takes no more of the window's thread than the same walk over the
+// same configuration with short texts, side by side in the same run, and each
+// editor no more time. A watchdog ends the row once the long texts' walk has
+// passed its guard by the clock, or one editor its bound, naming the editor.
 
 #include "WindowTestSupport.h"
 #include "Watchdog.h"
@@ -26,6 +26,8 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopedPointer>
+#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTabBar>
@@ -43,6 +45,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <time.h>
 
 using veltrano::gui::MainWindow;
 using veltrano::gui::MainWindowRoute;
@@ -50,15 +53,26 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
 namespace {
 
-// Four million characters: sixteen million in every text field of one record
-// of each list took the program past 6 GB.
-constexpr int kLongText = 4 * 1024 * 1024;
+// Sixteen million characters in every text field of one record of each
+// list: the program peaks near 10 GB (the test takes the memory lock of its
+// CMake entry).
+constexpr int kLongText = 16 * 1024 * 1024;
 // As the failure lines and the log name them.
-constexpr const char* kLongTexts = "4M-character texts";
-// How much slower the long texts' walk may be than the short texts', and a
-// floor for timer and machine noise.
+constexpr const char* kLongTexts = "16M-character texts";
+// How much more of the window's own thread the long texts' walk may take
+// than the short texts' walk, and a floor for timer and machine noise. The
+// thread's processor time is what is bounded: the stand-in serves in the same
+// process, on threads of its own, and its copying of such records for each
+// reply (hundreds of megabytes a list) is a test server's cost, not the
+// window's; the window's waiting for it is bounded by the watchdog below.
+// The floor holds what reading such replies costs the window at all: the
+// four monitoring and agent lists alone bring some 400 MB through TLS.
 constexpr int kRatio = 4;
 constexpr std::chrono::milliseconds kFloor(3000);
+// The whole walk by the clock, the stand-in's serving included: a guard
+// against a hang or a window that waits far past what it reads.
+constexpr int kClockRatio = 20;
+constexpr std::chrono::milliseconds kClockFloor(30000);
 // Each editor on its own: as much slower, with a floor for noise far below
 // the seconds an editor takes that lays out such a text whole.
 constexpr int kEditorRatio = 4;
@@ -124,6 +138,15 @@ void withAddress(std::vector<veltrano::thrift::common::ConnectionAuthorizationPo
     }
 }
 
+// The time this thread (the window's) has run on a processor.
+std::chrono::milliseconds consoleTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
+                                                                 + std::chrono::nanoseconds(now.tv_nsec));
+}
+
 template <typename Work>
 std::chrono::milliseconds timed(Work work)
 {
@@ -141,6 +164,8 @@ struct Editor {
 };
 // By the page (route) and the lists it was opened from.
 using Editors = QMap<QString, Editor>;
+// How long each page (route) took, its editors' walk included.
+using Pages = QMap<int, std::chrono::milliseconds>;
 
 long peakMegabytes()
 {
@@ -254,8 +279,14 @@ class LongTextWalkTest : public QObject
         }
         service<MainStandin>("qv").setAllData(main);
 
-        // A reply of such texts is larger than the console takes by default.
+        // A reply of such texts is larger than the console takes by default,
+        // and loading them all may take longer than a connect's limit on a
+        // busy machine: the load is not what is timed here.
         ctx()->setMaxMessageSize(2000 * 1024 * 1024);
+        {
+            QScopedPointer<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+            settings->setValue(QStringLiteral("connection/callTimeoutSeconds"), 3600);
+        }
         return m_session.connect();
     }
 
@@ -267,7 +298,7 @@ class LongTextWalkTest : public QObject
     // time from the double click until it was closed again (the editors it
     // opened included). With `bounds`, each editor opened from a place found
     // there has that long before a watchdog ends the row, naming it.
-    Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr)
+    Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr, Pages* pages = nullptr)
     {
         Editors opened;
         QString shown;
@@ -349,11 +380,14 @@ class LongTextWalkTest : public QObject
         closer.start();
         MainWindow* window = m_session.window();
         for (const int route : routes) {
+            const auto pageStart = consoleTime();
             if (!window->switchToPage(MainWindowRoute(route)))
                 continue;
             QCoreApplication::processEvents();
             if (editors)
                 openFirstRows(window, QString::number(route));
+            if (pages)
+                pages->insert(route, consoleTime() - pageStart);
         }
         window->switchToPage(veltrano::gui::ServerOverview);
         QCoreApplication::processEvents();
@@ -396,7 +430,10 @@ private slots:
         QFETCH(QVector<int>, routes);
         QVERIFY(load("Eintrag für Łódź", configurations));
         Editors shortEditors;
-        const auto shortTime = timed([&] { shortEditors = walk(editors, routes); });
+        Pages shortPages;
+        const auto shortStart = consoleTime();
+        const auto shortTime = timed([&] { shortEditors = walk(editors, routes, nullptr, &shortPages); });
+        const auto shortConsole = consoleTime() - shortStart;
         QVERIFY(!editors || !configurations || shortEditors.size() >= 1);
         QVERIFY2(!editors || configurations || shortEditors.size() >= 20,
                  qPrintable(QStringList(shortEditors.keys()).join(QLatin1Char(' '))));
@@ -404,20 +441,38 @@ private slots:
         const std::string text = longtexts::text(kLongText);
         QVERIFY(load(text, configurations));
         Editors longEditors;
+        Pages longPages;
         std::chrono::milliseconds longTime;
+        const auto longStart = consoleTime();
         {
             const std::string what = "a walk with " + std::string(kLongTexts);
-            const watchdog::Watchdog bound(kRatio * shortTime + kFloor, what.c_str());
-            longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors); });
+            const watchdog::Watchdog bound(kClockRatio * shortTime + kClockFloor, what.c_str());
+            longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors, &longPages); });
         }
-        std::printf("walk (%d editors): short texts %lld ms, %s %lld ms; peak %ld MB\n", int(longEditors.size()),
-                    static_cast<long long>(shortTime.count()), kLongTexts, static_cast<long long>(longTime.count()),
-                    peakMegabytes());
+        const auto longConsole = consoleTime() - longStart;
+        std::printf("walk (%d editors): short texts %lld ms (window's thread %lld ms), %s %lld ms (window's thread "
+                    "%lld ms); peak %ld MB\n",
+                    int(longEditors.size()), static_cast<long long>(shortTime.count()),
+                    static_cast<long long>(shortConsole.count()), kLongTexts, static_cast<long long>(longTime.count()),
+                    static_cast<long long>(longConsole.count()), peakMegabytes());
+        for (auto page = longPages.cbegin(); page != longPages.cend(); ++page) {
+            std::printf("  page %d, window's thread: short texts %lld ms, %s %lld ms\n", page.key(),
+                        static_cast<long long>(shortPages.value(page.key()).count()), kLongTexts,
+                        static_cast<long long>(page->count()));
+        }
         for (auto opened = longEditors.cbegin(); opened != longEditors.cend(); ++opened) {
             std::printf("  %s from %s: short texts %lld ms, %s %lld ms\n", qPrintable(opened->name),
                         qPrintable(opened.key()), static_cast<long long>(shortEditors.value(opened.key()).time.count()),
                         kLongTexts, static_cast<long long>(opened->time.count()));
         }
+        const auto bound = kRatio * shortConsole + kFloor;
+        QVERIFY2(longConsole <= bound,
+                 qPrintable(QStringLiteral("the walk with %1 took %2 ms of the window's thread, against %3 ms with "
+                                           "short texts (bound %4 ms)")
+                                .arg(QLatin1String(kLongTexts))
+                                .arg(longConsole.count())
+                                .arg(shortConsole.count())
+                                .arg(bound.count())));
         // The same editors from the same places.
         QCOMPARE(QStringList(longEditors.keys()), QStringList(shortEditors.keys()));
         m_session.disconnect();

@@ -147,9 +147,11 @@ rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
         rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
 }
 
-// The web client's table as the monitoring tab has it: its model, the
-// sorting proxy over it, a selection on the proxy, and Qt's model tester on
-// both, whose warnings are kept (g_modelWarnings) while the table lives.
+// The web client's model with the sorting proxy that hands a view's sort to
+// it (as a table that filters its sessions would have them; the monitoring
+// tab shows the model itself), a selection on the proxy, and Qt's model
+// tester on both, whose warnings are kept (g_modelWarnings) while the table
+// lives.
 struct WatchedTable {
     explicit WatchedTable(int column, Qt::SortOrder order)
         : previous(qInstallMessageHandler(keepModelWarnings))

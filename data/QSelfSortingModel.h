@@ -8,8 +8,10 @@
 // is sorted once, by the keys of the sort column (entrySortKey: a number or a
 // text), with a stable sort, before the model shows it (Model::setList, which
 // keeps the views' selection on its entries); a new sort reorders the rows
-// the same way. QSourceSortProxyModel over such a model keeps the model's
-// order instead of sorting again through QVariant values.
+// the same way. A view that only sorts shows such a model itself (its
+// header's clicks reach sort()); where rows are filtered,
+// QSourceSortProxyModel over it keeps the model's order instead of sorting
+// again through QVariant values.
 //
 // The order is the one QSortFilterProxyModel gives over the same values:
 // numbers by value, texts without regard to case (not locale aware), a row

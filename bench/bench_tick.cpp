@@ -20,8 +20,8 @@
 // connection by itself, and the console finds it where the model moved it
 // as the tab does; the plain side looks the connection up by its key and
 // selects it. The console's side sorts as the monitoring pages do (the
-// model orders its rows by typed keys, the proxy keeps that order) and fits
-// the id column to the ids in view as they do on every tick. The plain side
+// model orders its rows by typed keys, the view shows them as they are) and
+// fits the id column to the ids in view as they do on every tick. The plain side
 // is the plain table of every tick benchmark (PlainConnectionTable.h):
 // pointers to the wire records, each record's sort fields read once and
 // sorted once by the same column and order, a model reset. As the context
@@ -42,7 +42,6 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QTableView>
 
 #include <cctype>
@@ -58,41 +57,38 @@ using namespace quorvane::bench;
 
 namespace {
 
-// The console's view, its proxy and the steps of a tick that do not depend
-// on the model: the monitoring pages' proxy and id column.
+// The console's view and the steps of a tick that do not depend on the
+// model: the monitoring pages' table (the self-sorting model shown as it is)
+// and id column.
 class MonitoringTable {
 public:
     MonitoringTable(QAbstractItemModel* model, bool paint, int sortColumn, Qt::SortOrder order)
         : paint_(paint)
     {
-        proxy_.setSortCaseSensitivity(Qt::CaseInsensitive);
-        proxy_.setSortRole(veltrano::data::ConnectionSortRole);
-        proxy_.setSourceModel(model);
         view_.setSelectionBehavior(QAbstractItemView::SelectRows);
         view_.setSelectionMode(QAbstractItemView::SingleSelection);
         view_.setSortingEnabled(true);
         veltrano::gui::useTitlesOnlyHeader(&view_);
-        view_.setModel(&proxy_);
+        view_.setModel(model);
         view_.sortByColumn(sortColumn, order);
         view_.resize(900, 600);
         view_.show();
     }
 
-    // `refill` replaces the model's rows and answers the source row of the
+    // `refill` replaces the model's rows and answers the row of the
     // remembered connection (-1 when it is gone); `read` reads the
-    // connection of a source row as the details pane does.
+    // connection of a row as the details pane does.
     template <typename Refill, typename Read>
     void tick(Refill refill, Read read)
     {
         const int vertical = view_.verticalScrollBar()->value();
         const int horizontal = view_.horizontalScrollBar()->value();
         const int row = refill();
-        const QModelIndex found = row >= 0 ? proxy_.mapFromSource(proxy_.sourceModel()->index(row, 0)) : QModelIndex();
-        if (found.isValid())
-            view_.selectRow(found.row());
+        if (row >= 0)
+            view_.selectRow(row);
         else
             view_.selectionModel()->clear();
-        const QModelIndex selected = proxy_.mapToSource(view_.currentIndex());
+        const QModelIndex selected = view_.currentIndex();
         if (selected.isValid())
             read(selected.row());
         view_.verticalScrollBar()->setValue(vertical);
@@ -105,12 +101,11 @@ public:
 
     void select(int row) { view_.selectRow(row); }
     const QTableView* view() const { return &view_; }
-    // The source row of the current row; -1 without one.
-    int currentSourceRow() const { return proxy_.mapToSource(view_.currentIndex()).row(); }
+    // The row of the current row; -1 without one.
+    int currentSourceRow() const { return view_.currentIndex().row(); }
 
 private:
     bool paint_;
-    veltrano::data::QSourceSortProxyModel proxy_;
     QTableView view_;
     // The console fits its id column again only when a wider id comes.
     veltrano::gui::NarrowColumnFit idColumnFit_{0, 38};

@@ -8,8 +8,10 @@
 // is sorted once, by the keys of the sort column (entrySortKey: a number or a
 // text), with a stable sort, before the model shows it (Model::setList, which
 // keeps the views' selection on its entries); a new sort reorders the rows
-// the same way. QSourceSortProxyModel over such a model keeps the model's
-// order instead of sorting again through QVariant values.
+// the same way. A view that only sorts shows such a model itself (its
+// header's clicks reach sort()); where rows are filtered,
+// QSourceSortProxyModel over it keeps the model's order instead of sorting
+// again through QVariant values.
 //
 // The order is the one QSortFilterProxyModel gives over the same values:
 // numbers by value, texts without regard to case (not locale aware), a row
@@ -18,7 +20,6 @@
 
 #include "QSortKeyProxyModel.h"
 
-#include <QPair>
 #include <QString>
 #include <QVector>
 
@@ -97,11 +98,12 @@ public:
 
     // Shows the rows of a refill in place (QConnectionRefill.h): the entries
     // already shown keep their sort keys unless the sort column's value
-    // changed. While the rows kept stay in order they stay where they are:
-    // those that went are removed, the new ones inserted where they sort
-    // (before or after all of them), and only the cells that changed are
-    // announced, no layout change; new rows among the kept ones, or rows
-    // gone from many places, make one layout change. Either way a view's
+    // changed. While every row stays, in order, it stays where it is: the
+    // new rows are inserted where they sort (before or after all of them),
+    // and only the cells that changed are announced, no layout change; new
+    // rows among the kept ones, or rows gone, make one layout change (rows
+    // gone from anywhere, one or thousands, cost a view less that way than
+    // as removals, whatever the other rows do). Either way a view's
     // selection stays on its entry, and goes with it (QSharedListModelBase's
     // setList would move it to another entry of the same key). Equal keys
     // keep the order they were shown in, new rows after them. Answers the
@@ -438,29 +440,20 @@ private:
         return positions;
     }
 
-    // The refill without a layout change, where the kept rows (0..kept-1 of
-    // `refilled`, in order) stay in their order: the rows gone removed, a
-    // few ranges at most, the new ones inserted where they sort if that is
-    // before or after every kept row. Answers the rows removed, or nothing
-    // (and changes nothing) where it cannot.
+    // The refill without a layout change, where every shown row is kept
+    // (0..kept-1 of `refilled`, in order): the new rows inserted where they
+    // sort if that is before or after every kept row. Answers the rows
+    // removed (none), or nothing (and changes nothing) where it cannot.
+    // Where rows went, a layout change is made instead: a view walks every
+    // row of its own for each removal it is told of (its header's sections)
+    // as for a layout change, which says it all at once.
     template <typename Refilled>
     std::optional<QVector<Item>> refillAround(const Refilled& refilled, QVector<QSortKey>& keys)
     {
-        const int shownCount = this->list().size();
         const int count = refilled.size();
         const int kept = refilled.shownRows.size();
-        // The ranges of shown rows that went, from the top.
-        QVector<QPair<int, int>> gone;
-        int next = 0;
-        for (int i = 0; i <= kept; ++i) {
-            const int row = i < kept ? refilled.shownRows.at(i) : shownCount;
-            if (row > next) {
-                if (gone.size() == kMaxRemovedRanges)
-                    return std::nullopt;
-                gone.append({next, row - 1});
-            }
-            next = row + 1;
-        }
+        if (kept < this->list().size())
+            return std::nullopt;
         // Where the new rows go: after the kept ones, or before them.
         const QVector<int> fresh = sortedNewPositions(keys, kept, count);
         bool atStart = false;
@@ -471,16 +464,6 @@ private:
         }
 
         List& rows = this->listInPlace();
-        QVector<Item> removed;
-        for (int r = gone.size() - 1; r >= 0; --r) {
-            const int first = gone.at(r).first;
-            const int last = gone.at(r).second;
-            this->beginRemoveRows(QModelIndex(), first, last);
-            for (int row = first; row <= last; ++row)
-                removed.append(std::move(rows[row]));
-            rows.erase(rows.begin() + first, rows.begin() + last + 1);
-            this->endRemoveRows();
-        }
         // The kept rows' keys in their rows, then the new rows' (before them
         // where they go first).
         if (m_sortColumn >= 0) {
@@ -513,7 +496,7 @@ private:
         // The changed cells of the kept rows.
         announceChanged(refilled.changedColumns.constData(), qMin(kept, refilled.changedColumns.size()),
                         atStart ? fresh.size() : 0);
-        return removed;
+        return QVector<Item>();
     }
 
     // One dataChanged over the rows offset..offset+count-1 from the first to
@@ -534,11 +517,6 @@ private:
         if (first >= 0)
             emit this->dataChanged(this->index(first + offset, 0), this->index(last + offset, columns - 1), {});
     }
-
-    // Rows gone from more places than this make one layout change: each
-    // removal is announced on its own, and views and proxies walk their rows
-    // for each.
-    static constexpr int kMaxRemovedRanges = 8;
 
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -3,8 +3,8 @@
 // The connection tables of the monitoring tabs (RD Gateway connections, RD Web
 // Client sessions) as models that order their rows themselves
 // (QSelfSortingModel), by the values their columns sort by: the ID and the
-// times as numbers, the name and the shown address as texts. Shown through a
-// QSourceSortProxyModel.
+// times as numbers, the name and the shown address as texts. A view shows
+// them as they are (a click on a column's title sorts the model itself).
 
 #include "QSelfSortingModel.h"
 #include "gateway/QGatewayStatistics.h"

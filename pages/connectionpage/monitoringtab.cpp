@@ -6,7 +6,6 @@
 #include "Page.h"
 #include "PageHost.h"
 #include "QDataDisplay.h"
-#include "QSelfSortingModel.h"
 #include "adminmessage.h"
 #include "bytestext.h"
 #include "listmenu.h"
@@ -20,7 +19,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
-#include <QSortFilterProxyModel>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -68,12 +66,10 @@ bool sessionAlive()
 
 } // namespace
 
-MonitoringTab::MonitoringTab(PageHost& host, TabObjectNames names, MonitoringService service, int sortRole,
-                             QWidget* parent)
+MonitoringTab::MonitoringTab(PageHost& host, TabObjectNames names, MonitoringService service, QWidget* parent)
     : SharedTab(host, names, parent)
     , m_ui(std::make_unique<Ui::MonitoringTab>())
     , m_service(std::move(service))
-    , m_sortRole(sortRole)
 {
     m_timer.setObjectName(m_service.prefix + QStringLiteral("ClientStatisticsTimer"));
     connect(&m_timer, &QTimer::timeout, this, &MonitoringTab::updateSessions);
@@ -92,16 +88,16 @@ void MonitoringTab::build()
         leaveOutPart(m_ui->connectionTypeText);
     }
 
-    // The model orders its rows itself (QSelfSortingModel).
-    m_proxy = new veltrano::data::QSourceSortProxyModel(this);
-    m_proxy->setSortCaseSensitivity(Qt::CaseInsensitive);
-    // Dates and durations sort by time, not by their text.
-    m_proxy->setSortRole(m_sortRole);
-    m_proxy->setSourceModel(sessionTable());
+    // The model orders its rows itself (QSelfSortingModel: without regard
+    // to case, dates and durations by time) and filters none: the view
+    // shows it as it is, and a click on a column's title sorts it. No proxy
+    // stands between them, which would map every row again when thousands
+    // of sessions end or start at once.
+    m_table = sessionTable();
     QTableView* view = m_ui->sessionList;
     // Counters change on every refresh; the header's titles do not.
     useTitlesOnlyHeader(view);
-    view->setModel(m_proxy);
+    view->setModel(m_table);
     fitColumnsOnFirstFill(view);
     view->sortByColumn(0, Qt::AscendingOrder);
     // The details follow the selection: a current row that is not selected
@@ -180,7 +176,7 @@ void MonitoringTab::showSessions()
 void MonitoringTab::updateSessions()
 {
     // The list of a tab not built yet is asked for when it is shown.
-    if (!m_proxy)
+    if (!m_table)
         return;
     fetchSessions();
 }
@@ -193,7 +189,7 @@ void MonitoringTab::updateSessionsIfShown()
 
 void MonitoringTab::refill(const std::function<void()>& setList)
 {
-    if (!m_proxy) {
+    if (!m_table) {
         setList();
         return;
     }
@@ -204,7 +200,7 @@ void MonitoringTab::refill(const std::function<void()>& setList)
     const std::optional<MonitoredSession> picked = currentSession();
     const int column = qMax(0, view->currentIndex().column());
 
-    // The proxy keeps the column and order the administrator sorted by.
+    // The model keeps the column and order the administrator sorted by.
     setList();
 
     // A model whose entries have keys has moved the selected row along with
@@ -215,12 +211,12 @@ void MonitoringTab::refill(const std::function<void()>& setList)
     if (picked) {
         const QModelIndex current = currentSourceIndex();
         if (current.isValid() && keyAt(current) == picked->key) {
-            restored = m_proxy->mapFromSource(current);
+            restored = current;
         } else {
             for (int row = 0; row < model->rowCount(); ++row) {
                 const QModelIndex source = model->index(row, column);
                 if (keyAt(source) == picked->key) {
-                    restored = m_proxy->mapFromSource(source);
+                    restored = source;
                     break;
                 }
             }
@@ -249,7 +245,7 @@ void MonitoringTab::sessionEnded()
     stopTimer();
     clearSessions();
     m_idColumnFit.reset();
-    if (!m_proxy)
+    if (!m_table)
         return;
     m_ui->sessionDetailsStack->setCurrentIndex(0);
     for (QLabel* label : detailLabels())
@@ -258,12 +254,12 @@ void MonitoringTab::sessionEnded()
 
 QModelIndex MonitoringTab::currentSourceIndex() const
 {
-    if (!m_proxy)
+    if (!m_table)
         return QModelIndex();
     const QModelIndexList rows = m_ui->sessionList->selectionModel()->selectedRows(0);
-    if (rows.size() != 1 || rows.first().model() != m_proxy)
+    if (rows.size() != 1 || rows.first().model() != m_table)
         return QModelIndex();
-    return m_proxy->mapToSource(rows.first());
+    return rows.first();
 }
 
 std::optional<MonitoredSession> MonitoringTab::currentSession() const
@@ -278,7 +274,7 @@ std::optional<MonitoredSession> MonitoringTab::currentSession() const
 
 void MonitoringTab::sessionSelected(const QModelIndex&)
 {
-    if (!m_proxy)
+    if (!m_table)
         return;
     if (!currentSourceIndex().isValid()) {
         m_ui->sessionDetailsStack->setCurrentIndex(0);

@@ -30,7 +30,6 @@ class QAbstractItemModel;
 class QAction;
 class QLabel;
 class QPoint;
-class QSortFilterProxyModel;
 
 namespace Ui {
 class MonitoringTab;
@@ -80,7 +79,7 @@ private slots:
     void sendAdminMessage();
 
 protected:
-    MonitoringTab(PageHost& host, TabObjectNames names, MonitoringService service, int sortRole, QWidget* parent);
+    MonitoringTab(PageHost& host, TabObjectNames names, MonitoringService service, QWidget* parent);
 
     void build() override;
     // Gives the table the sessions (`setList` replaces its list) and keeps
@@ -107,8 +106,8 @@ private:
 
     std::unique_ptr<Ui::MonitoringTab> m_ui;
     MonitoringService m_service;
-    int m_sortRole;
-    QSortFilterProxyModel* m_proxy = nullptr;
+    // The table of sessions as the view shows it, once the tab is built.
+    QAbstractItemModel* m_table = nullptr;
 
     // The id column; its least width follows the screen (set at each refill).
     NarrowColumnFit m_idColumnFit{0, 0};
@@ -130,7 +129,7 @@ public:
     using List = typename Model::List;
 
     MonitoringTabOf(PageHost& host, TabObjectNames names, MonitoringSource<Model> source, QWidget* parent = nullptr)
-        : MonitoringTab(host, names, source, Model::SortRole, parent)
+        : MonitoringTab(host, names, source, parent)
         , m_source(std::move(source))
         , m_model(new Model(this))
     {

@@ -16,7 +16,10 @@
 #include "webclient_types.h"
 
 #include <QAbstractItemModelTester>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QTableView>
 #include <QtTest>
 
 #include <rapidcheck.h>
@@ -144,9 +147,11 @@ rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
         rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
 }
 
-// The web client's table as the monitoring tab has it: its model, the
-// sorting proxy over it, a selection on the proxy, and Qt's model tester on
-// both, whose warnings are kept (g_modelWarnings) while the table lives.
+// The web client's model with the sorting proxy that hands a view's sort to
+// it (as a table that filters its sessions would have them; the monitoring
+// tab shows the model itself), a selection on the proxy, and Qt's model
+// tester on both, whose warnings are kept (g_modelWarnings) while the table
+// lives.
 struct WatchedTable {
     explicit WatchedTable(int column, Qt::SortOrder order)
         : previous(qInstallMessageHandler(keepModelWarnings))
@@ -189,6 +194,8 @@ private slots:
     void tableFollowsTheRefills();
     void scatteredEndsFollowed_data();
     void scatteredEndsFollowed();
+    void viewKeptThroughManyEnds_data();
+    void viewKeptThroughManyEnds();
     void connectionToldByIdAndStart();
     void idsSorted_data();
     void idsSorted();
@@ -421,6 +428,117 @@ void ConnectionRefillTest::scatteredEndsFollowed()
     QCOMPARE(selected.size(), 1);
     QCOMPARE(model.itemAt(proxy.mapToSource(selected.first())), pickedEntry);
     QCOMPARE(model.itemAt(proxy.mapToSource(picked.currentIndex())), pickedEntry);
+}
+
+// A table of thousands of sessions shown as the monitoring tab shows it
+// (the view over the model itself), with a session clicked far down and
+// the table scrolled to it: when hundreds of sessions end at once, side by
+// side or all over the table, and new ones come, the clicked session stays
+// selected and current, the table stays scrolled where it was, and a click
+// on the user column's title afterwards sorts the rows with the session
+// still selected and current.
+void ConnectionRefillTest::viewKeptThroughManyEnds_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("firstEnded");
+    QTest::addColumn<int>("ended");
+    QTest::addColumn<int>("every");
+    QTest::addColumn<int>("added");
+
+    QTest::newRow("by id, a tenth side by side above it, as many new") << 0 << 101 << 300 << 1 << 300;
+    QTest::newRow("by id, a third side by side, none new") << 0 << 1 << 1000 << 1 << 0;
+    QTest::newRow("by id, every seventh, more new") << 0 << 1 << 3000 << 7 << 600;
+    QTest::newRow("by user, a tenth side by side below it, fewer new") << 1 << 2500 << 300 << 1 << 40;
+    QTest::newRow("by user, every third, as many new") << 1 << 1 << 3000 << 3 << 1000;
+    QTest::newRow("by start, one ended, one new") << 3 << 700 << 1 << 1 << 1;
+}
+
+void ConnectionRefillTest::viewKeptThroughManyEnds()
+{
+    QFETCH(int, column);
+    QFETCH(int, firstEnded);
+    QFETCH(int, ended);
+    QFETCH(int, every);
+    QFETCH(int, added);
+
+    constexpr int kSessions = 3000;
+    constexpr int kPicked = 2000;
+    veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
+    QProxyStatistic::Refill refill;
+    std::vector<WebClientRecord> first;
+    for (int id = 1; id <= kSessions; ++id)
+        first.push_back(session(id, id % 5, id));
+    std::shuffle(first.begin(), first.end(), std::mt19937(5));
+    model.refill(refill.refill(first, model.list()));
+
+    QTableView view;
+    view.setSelectionBehavior(QAbstractItemView::SelectRows);
+    view.setSelectionMode(QAbstractItemView::SingleSelection);
+    view.setSortingEnabled(true);
+    view.setModel(&model);
+    view.sortByColumn(column, Qt::AscendingOrder);
+    view.resize(640, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+    auto rowOf = [&model](std::int32_t id) {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.list().at(row)->connectionID() == id)
+                return row;
+        }
+        return -1;
+    };
+    const QModelIndex target = model.index(rowOf(kPicked), 1);
+    view.scrollTo(target, QAbstractItemView::PositionAtCenter);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(target).center());
+    const QProxyStatisticPtr picked = model.list().at(target.row());
+    QCOMPARE(picked->connectionID(), kPicked);
+    const int scrolled = view.verticalScrollBar()->value();
+    QVERIFY(scrolled > 0);
+
+    auto pickedIsSelectedAndCurrent = [&]() -> bool {
+        const QModelIndexList selected = view.selectionModel()->selectedRows();
+        const QModelIndex current = view.currentIndex();
+        return selected.size() == 1 && model.itemAt(selected.first()) == picked && current.isValid()
+            && model.itemAt(current) == picked && current.row() == rowOf(kPicked);
+    };
+    QVERIFY(pickedIsSelectedAndCurrent());
+
+    // The sessions that end (never the picked one) and the new ones, in an
+    // answer in another order with the counters moved on.
+    std::vector<WebClientRecord> next;
+    for (int id = 1; id <= kSessions; ++id) {
+        const bool ends = id != kPicked && id >= firstEnded && id < firstEnded + ended && (id - firstEnded) % every == 0;
+        if (!ends)
+            next.push_back(session(id, id % 5, id + 1));
+    }
+    // New users sort before every user shown.
+    for (int i = 1; i <= added; ++i) {
+        next.push_back(session(kSessions + i, i % 5, 0));
+        next.back().__set_userName("CORP\\new" + std::to_string(i));
+    }
+    std::shuffle(next.begin(), next.end(), std::mt19937(9));
+    const int rows = int(next.size());
+    model.refill(refill.refill(next, model.list()));
+    QCOMPARE(model.rowCount(), rows);
+    QVERIFY(pickedIsSelectedAndCurrent());
+    QCOMPARE(view.verticalScrollBar()->value(), scrolled);
+
+    // Then a click on the user column's title (twice where the rows are
+    // already sorted by it: descending).
+    QHeaderView* header = view.horizontalHeader();
+    const QPoint title(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, title);
+    QCOMPARE(header->sortIndicatorSection(), 1);
+    QVERIFY(pickedIsSelectedAndCurrent());
+    const Qt::SortOrder order = header->sortIndicatorOrder();
+    for (int row = 1; row < model.rowCount(); ++row) {
+        const QString above = model.list().at(row - 1)->userName();
+        const QString below = model.list().at(row)->userName();
+        QVERIFY2(order == Qt::AscendingOrder ? above.compare(below, Qt::CaseInsensitive) <= 0
+                                             : above.compare(below, Qt::CaseInsensitive) >= 0,
+                 qPrintable(QStringLiteral("row %1").arg(row)));
+    }
 }
 
 // The gateway's connections by id and start: counters of a kept connection
@@ -701,5 +819,5 @@ void ConnectionRefillTest::craftedCountryCodes()
              qPrintable(QStringLiteral("crafted %1 ms, ordinary %2 ms").arg(craftedMs).arg(ordinaryMs)));
 }
 
-QTEST_GUILESS_MAIN(ConnectionRefillTest)
+QTEST_MAIN(ConnectionRefillTest)
 #include "tst_connectionrefill.moc"

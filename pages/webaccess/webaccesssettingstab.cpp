@@ -84,7 +84,10 @@ void WebAccessSettingsTab::sessionEnded()
                             form->webAccessSettingsResourceDescriptionLineEdit,
                             form->webAccessSettingsIdleTimeoutLineEdit, form->webAccessCustomLineEdit}) {
         const QSignalBlocker blocker(edit);
-        edit->clear();
+        // Emptied as a stored text is shown: clear() would note every
+        // character of a text of megabytes for its undo, and leave a long
+        // text's keeper over the field.
+        showStoredText(edit, QString());
     }
     for (QCheckBox* box : {form->webAccessSettingsSignCheckBox, form->webAccessSettingsDisableWebAccessWebAppCheckBox,
                            form->webAccessCustomCheckBox}) {

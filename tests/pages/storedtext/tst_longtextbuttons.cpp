@@ -151,6 +151,9 @@ class LongTextButtonsTest : public QObject
         keepFirst(webAccess.stdValues);
         for (auto& setting : webAccess.stdValues)
             setting = longtexts::withText(setting, text);
+        webAccess.config.__set_webFeedName(text);
+        webAccess.config.__set_webFeedDescription(text);
+        webAccess.config.__set_customWebAppPath(text);
         service<WebAccessStandin>("waa").setData(webAccess);
 
         auto main = service<MainStandin>("qv").allData();
@@ -285,13 +288,30 @@ private slots:
             QVERIFY(editor->stored() == QString::fromStdString(text));
     }
 
-    // The session ends within a bound after the ACME tab showed lists of
-    // megabytes, side by side with short ones, and its fields are left
-    // empty, their own again.
+    // The session ends within a bound after a tab showed texts of
+    // megabytes in its fields, side by side with short ones, and its fields
+    // are left empty, their own again.
+    void sessionEndsWithinABound_data()
+    {
+        QTest::addColumn<int>("route");
+        QTest::addColumn<QStringList>("fields");
+        QTest::newRow("ACME") << int(veltrano::gui::BastorinAutomaticCertificate)
+                              << QStringList{QStringLiteral("bastorinACMEHostNamesLineEdit"),
+                                             QStringLiteral("bastorinACMEContactEmailLineEdit"),
+                                             QStringLiteral("bastorinACMEProviderLineEdit")};
+        QTest::newRow("web access settings")
+            << int(veltrano::gui::WebAccessSettings)
+            << QStringList{QStringLiteral("webAccessSettingsResourceNameLineEdit"),
+                           QStringLiteral("webAccessSettingsResourceDescriptionLineEdit"),
+                           QStringLiteral("webAccessCustomLineEdit")};
+    }
+
     void sessionEndsWithinABound()
     {
+        QFETCH(int, route);
+        QFETCH(QStringList, fields);
         const auto endAfterShowing = [&](const std::string& text) {
-            if (!load(text) || !m_session.window()->switchToPage(veltrano::gui::BastorinAutomaticCertificate))
+            if (!load(text) || !m_session.window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)))
                 return std::chrono::milliseconds(-1);
             QCoreApplication::processEvents();
             return sidebyside::timed([&] { m_session.disconnect(); });
@@ -305,12 +325,11 @@ private slots:
                                                 sidebyside::Millis(underTest), sidebyside::Millis(limit));
         std::printf("%s\n", qPrintable(sides));
         QVERIFY2(underTest <= limit, qPrintable(sides));
-        for (const char* name :
-             {"bastorinACMEHostNamesLineEdit", "bastorinACMEContactEmailLineEdit", "bastorinACMEProviderLineEdit"}) {
-            auto* field = m_session.window()->findChild<QLineEdit*>(QLatin1String(name));
-            QVERIFY(field);
-            QVERIFY(field->text().isEmpty());
-            QVERIFY2(!keepsLongStoredText(field), name);
+        for (const QString& name : qAsConst(fields)) {
+            auto* field = m_session.window()->findChild<QLineEdit*>(name);
+            QVERIFY2(field, qPrintable(name));
+            QVERIFY2(field->text().isEmpty(), qPrintable(name));
+            QVERIFY2(!keepsLongStoredText(field), qPrintable(name));
         }
     }
 };

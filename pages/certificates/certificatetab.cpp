@@ -9,7 +9,6 @@
 // warn about the administrator's own change.
 
 #include "certificatetab.h"
-#include "storedtext.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
@@ -24,6 +23,7 @@
 #include "inputchecks.h"
 #include "qselfsignedcert.h"
 #include "security/QServerConfig.h"
+#include "storedtext.h"
 #include "ui_certificatetab.h"
 #include "certificatetab_tabstops.h"
 
@@ -219,7 +219,7 @@ void CertificateTab::sessionEnded()
     ui()->certInfoLabel->clear();
     {
         const QSignalBlocker blocker(ui()->overwriteHostnameLineEdit);
-        ui()->overwriteHostnameLineEdit->clear();
+        showStoredText(ui()->overwriteHostnameLineEdit, QString());
     }
     emit webFeedAddressChanged(QString(), QString());
 }

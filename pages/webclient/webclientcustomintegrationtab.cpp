@@ -1,5 +1,4 @@
 #include "webclientcustomintegrationtab.h"
-#include "storedtext.h"
 
 #include "webclientcustomintegrationtab_tabstops.h"
 
@@ -11,6 +10,7 @@
 #include "listmenu.h"
 #include "secretclipboard.h"
 #include "ssotokendialog.h"
+#include "storedtext.h"
 #include "tableviews.h"
 #include "webclient/QCustomIntegrationToken.h"
 #include "webclient/QServerConfig.h"
@@ -116,7 +116,7 @@ void WebClientCustomIntegrationTab::sessionEnded()
     // Nothing of the server the console no longer talks to stays behind.
     m_rdwcCustomIntegrationTokenModel->setList({});
     m_ui->webclientCustomIntegrationText->clear();
-    quietly(m_ui->webclientSettingsCustomIntegrationExtraServerLineEdit, [](QLineEdit* w) { w->clear(); });
+    quietly(m_ui->webclientSettingsCustomIntegrationExtraServerLineEdit, [](QLineEdit* w) { showStoredText(w, QString()); });
 }
 
 void WebClientCustomIntegrationTab::rdwcCustomIntegrationExtraServerChanged(const QString& text)

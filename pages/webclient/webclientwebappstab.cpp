@@ -1,5 +1,4 @@
 #include "webclientwebappstab.h"
-#include "storedtext.h"
 
 #include "webclientwebappstab_tabstops.h"
 
@@ -9,6 +8,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "server/QServerConfigData.h"
+#include "storedtext.h"
 #include "webclient/QServerConfig.h"
 #include "webclientfields.h"
 
@@ -105,7 +105,7 @@ void WebClientWebAppsTab::sessionEnded()
                             m_ui->webclientSettingsClientCustomWebAppLineEdit,
                             m_ui->webclientSettingsPortalCustomWebAppLineEdit,
                             m_ui->webclientSettingsCustomIntegrationCustomWebAppLineEdit})
-        quietly(edit, [](QLineEdit* w) { w->clear(); });
+        quietly(edit, [](QLineEdit* w) { showStoredText(w, QString()); });
 }
 
 void WebClientWebAppsTab::rdwcWebAppIdleTimeoutChanged(const QString& text)

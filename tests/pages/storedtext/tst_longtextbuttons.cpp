@@ -160,10 +160,16 @@ class LongTextButtonsTest : public QObject
         keepFirst(main.wolProxies);
         for (auto& proxy : main.wolProxies)
             proxy = longtexts::withText(proxy, text);
+        main.serverConfig.__set_overwriteHostname(text);
         service<MainStandin>("qv").setAllData(main);
 
         auto webClient = service<WebClientStandin>("wca").data();
         webClient.serverConfig.__set_extraCORSOrigins({text});
+        webClient.serverConfig.__set_customCoreWebAppPath(text);
+        webClient.serverConfig.__set_customClientWebAppPath(text);
+        webClient.serverConfig.__set_customPortalWebAppPath(text);
+        webClient.serverConfig.__set_customCustomIntegrationWebAppPath(text);
+        webClient.serverConfig.__set_customIntegrationExtraServerPath(text);
         service<WebClientStandin>("wca").setData(webClient);
         m_session.server().faults().rawReply("wca:generateCustomIntegrationSSOToken",
                                              stringReply("generateCustomIntegrationSSOToken", text), 3);
@@ -304,6 +310,17 @@ private slots:
             << QStringList{QStringLiteral("webAccessSettingsResourceNameLineEdit"),
                            QStringLiteral("webAccessSettingsResourceDescriptionLineEdit"),
                            QStringLiteral("webAccessCustomLineEdit")};
+        QTest::newRow("web client web apps")
+            << int(veltrano::gui::WebClientWebAppSettings)
+            << QStringList{QStringLiteral("webclientSettingsCoreCustomWebAppLineEdit"),
+                           QStringLiteral("webclientSettingsClientCustomWebAppLineEdit"),
+                           QStringLiteral("webclientSettingsPortalCustomWebAppLineEdit"),
+                           QStringLiteral("webclientSettingsCustomIntegrationCustomWebAppLineEdit")};
+        QTest::newRow("web client custom integration")
+            << int(veltrano::gui::WebClientCustomIntegration)
+            << QStringList{QStringLiteral("webclientSettingsCustomIntegrationExtraServerLineEdit")};
+        QTest::newRow("server certificate")
+            << int(veltrano::gui::ServerCertificate) << QStringList{QStringLiteral("overwriteHostnameLineEdit")};
     }
 
     void sessionEndsWithinABound()

@@ -415,6 +415,15 @@ public:
         return m_window->connectToServer(host(), port(), account(), password());
     }
 
+    // Shows the window at `size`, as tests that time or look at what it lays
+    // out have it; true when the window system exposed it.
+    bool showSized(QSize size = QSize(1024, 768))
+    {
+        m_window->resize(size);
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window);
+    }
+
     // Shows the window as the active one (for keyboard tests); true when the
     // window system made it active.
     bool showActive()

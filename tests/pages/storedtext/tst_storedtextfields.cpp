@@ -820,9 +820,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_session.start());
-        m_session.window()->resize(1024, 768);
-        m_session.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_session.window()));
+        QVERIFY(m_session.showSized());
         QVERIFY(m_session.connect());
         m_session.buildEveryTab();
         for (const TabField& tabField : tabFields())

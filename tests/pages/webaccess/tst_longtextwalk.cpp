@@ -400,9 +400,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_session.start());
-        m_session.window()->resize(1024, 768);
-        m_session.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_session.window()));
+        QVERIFY(m_session.showSized());
     }
 
     void cleanupTestCase() { m_session.stop(); }

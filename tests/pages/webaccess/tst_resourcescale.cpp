@@ -79,9 +79,7 @@ private slots:
     {
         QVERIFY(m_session.start());
         QVERIFY(m_session.showPageOnce(MainWindow::WebAccessPage));
-        m_session.window()->resize(1024, 768);
-        m_session.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_session.window()));
+        QVERIFY(m_session.showSized());
     }
 
     void cleanupTestCase() { m_session.stop(); }

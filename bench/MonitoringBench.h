@@ -56,6 +56,34 @@
 
 namespace quorvane::bench {
 
+// The profilers' switch around the side QUORVANE_BENCH_PROFILE names:
+// callgrind's markers, and for `perf record --control fifo:CTL,ACK -D -1`
+// the same fifos in QUORVANE_BENCH_PERF_CTL and QUORVANE_BENCH_PERF_ACK,
+// so that a sampled profile holds that side's clocks alone.
+inline void profileSide(bool on)
+{
+    if (on)
+        CALLGRIND_START_INSTRUMENTATION;
+    else
+        CALLGRIND_STOP_INSTRUMENTATION;
+    // Opened once and kept: perf reads its fifo while a writer holds it.
+    static std::FILE* const control = [] {
+        const QByteArray path = qgetenv("QUORVANE_BENCH_PERF_CTL");
+        return path.isEmpty() ? nullptr : std::fopen(path.constData(), "w");
+    }();
+    static std::FILE* const ack = [] {
+        const QByteArray path = qgetenv("QUORVANE_BENCH_PERF_ACK");
+        return path.isEmpty() || !control ? nullptr : std::fopen(path.constData(), "r");
+    }();
+    if (!control)
+        return;
+    std::fputs(on ? "enable\n" : "disable\n", control);
+    std::fflush(control);
+    char answer[16];
+    if (ack && !std::fgets(answer, sizeof answer, ack))
+        std::fprintf(stderr, "perf did not acknowledge\n");
+}
+
 inline double medianMs(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -151,7 +179,7 @@ SideBySideTimes runMonitoringTicks(int ticks, const std::vector<std::vector<Reco
         const std::vector<Record>& list = lists[++consoleTick % lists.size()];
         settle();
         if (profileConsole)
-            CALLGRIND_START_INSTRUMENTATION;
+            profileSide(true);
         const double ms = elapsedMs([&] {
             consoleRefill(list);
             if (!runUntilPainted(consoleView->viewport()))
@@ -159,21 +187,21 @@ SideBySideTimes runMonitoringTicks(int ticks, const std::vector<std::vector<Reco
             ctx->waitForRetiredData();
         });
         if (profileConsole)
-            CALLGRIND_STOP_INSTRUMENTATION;
+            profileSide(false);
         return ms;
     };
     const std::function<double()> baseline = [&] {
         const std::vector<Record>& list = lists[++plainTick % lists.size()];
         settle();
         if (profilePlain)
-            CALLGRIND_START_INSTRUMENTATION;
+            profileSide(true);
         const double ms = elapsedMs([&] {
             plain.refill(recordPointers(list), read);
             if (!runUntilPainted(plain.view().viewport()))
                 std::fprintf(stderr, "the plain table did not repaint\n");
         });
         if (profilePlain)
-            CALLGRIND_STOP_INSTRUMENTATION;
+            profileSide(false);
         return ms;
     };
     return runSideBySide(ticks, 3, console, baseline);
@@ -393,10 +421,10 @@ int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Rec
         auto clicked = [&profile](const char* side, QTableView* table) {
             runUntilIdle();
             if (profile == side)
-                CALLGRIND_START_INSTRUMENTATION;
+                profileSide(true);
             const double ms = elapsedMs([table] { clickColumnTitle(table, 1); });
             if (profile == side)
-                CALLGRIND_STOP_INSTRUMENTATION;
+                profileSide(false);
             return ms;
         };
         times.subject.push_back(clicked("console", view));

@@ -35,6 +35,7 @@
 #include <QSharedPointer>
 #include <QVector>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <utility>
@@ -106,6 +107,20 @@ struct QRefilledList {
 // Every column of a row (a new row, or one whose every value may differ).
 constexpr quint32 kAllColumns = ~quint32(0);
 
+// Asks the processor to load the `size` bytes at `at` into its cache, without
+// waiting for them. A refill reads thousands of records and objects in an
+// order memory does not have them in (the answer by id, the objects by row);
+// each fetched this many steps before it is read, several come from memory
+// at once instead of one after the other.
+constexpr std::size_t kFetchAhead = 8;
+
+inline void fetchAhead(const void* at, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
 // The hooks (below) of a statistics class T whose wire record tells its
 // connection by `connectionID` and `connectedOn`, converted by
 // T::fromThrift, its object keeping the refill's number in m_refillIndex (T
@@ -149,6 +164,7 @@ public:
         m_ids.clear();
         m_sortRoom.clear();
         m_rowOfRecord.clear();
+        m_started.clear();
     }
 
     std::size_t size() const { return m_known.size(); }
@@ -174,6 +190,8 @@ private:
     std::vector<std::uint64_t> m_ids;
     std::vector<std::uint64_t> m_sortRoom;
     std::vector<quint32> m_rowOfRecord;
+    // When each record of this answer started, in the answer's order.
+    std::vector<std::int64_t> m_started;
 };
 
 // Out of the class: not inline, so that a class whose hooks are defined in
@@ -186,10 +204,15 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     // 32 bits.
     Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
     const std::size_t count = answer.size();
+    // The answer read in its own order, as memory has it: each record's id
+    // (with its index) and start.
     m_answerIds.clear();
     m_answerIds.reserve(count);
-    for (std::size_t i = 0; i < count; ++i)
+    m_started.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
         m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
+        m_started[i] = Hooks::started(answer[i]);
+    }
     // The same ids in the same order as the last answer: in the same
     // order once sorted.
     if (m_answerIds != m_lastAnswerIds)
@@ -197,7 +220,9 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     m_lastAnswerIds.swap(m_answerIds);
 
     // The new list of known connections, in the order of the ids, made
-    // in one walk beside the old one.
+    // in one walk beside the old one: each record matched with the object
+    // of its connection, if known, by numbers alone (no record or object
+    // read here).
     m_next.clear();
     m_next.reserve(count);
     m_rowOfRecord.resize(count);
@@ -209,27 +234,44 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
         const quint32 index = quint32(m_ids[k]);
         // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
         slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
-        const Record& record = answer[index];
-        const std::int64_t started = Hooks::started(record);
+        const std::int64_t started = m_started[index];
         while (old != oldEnd && old->slot < slot)
             ++old;
-        const quint32 row = quint32(m_next.size());
         Known& known = m_next.emplace_back();
         known.slot = slot;
         known.started = started;
         if (old != oldEnd && old->slot == slot && old->started == started) {
             known.entry.swap(old->entry);
-            known.changed = Hooks::assign(*known.entry, record);
             ++old;
+        }
+        m_rowOfRecord[index] = quint32(m_next.size() - 1);
+    }
+    m_known.swap(m_next);
+
+    // Then each record, in the answer's order, into its object: the
+    // counters of a known one assigned, a new one converted.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kFetchAhead < count)
+            __builtin_prefetch(&m_known[m_rowOfRecord[i + 2 * kFetchAhead]]);
+        if (i + kFetchAhead < count) {
+            if (T* ahead = m_known[m_rowOfRecord[i + kFetchAhead]].entry.data()) {
+                fetchAhead(ahead, qMin(sizeof(T), std::size_t(128)));
+                __builtin_prefetch(&Hooks::index(*ahead));
+            }
+        }
+        const quint32 row = m_rowOfRecord[i];
+        Known& known = m_known[row];
+        const Record& record = answer[i];
+        if (known.entry) {
+            known.changed = Hooks::assign(*known.entry, record);
         } else {
             known.entry = Hooks::convert(record);
             known.changed = kAllColumns;
         }
         Hooks::index(*known.entry) = row;
-        m_rowOfRecord[index] = row;
     }
-    m_known.swap(m_next);
-    // The connections the answer no longer holds.
+    // The connections the answer no longer holds, let go of once the new
+    // ones are made (none of them takes the place of an old one).
     m_next.clear();
 
     // Every connection of the answer has one row.
@@ -244,7 +286,16 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     // the index its object keeps, and taken only if that index holds
     // this very object (not one of an earlier answer, nor of another
     // table).
-    for (int row = 0; row < shown.size(); ++row) {
+    const int shownCount = shown.size();
+    for (int row = 0; row < shownCount; ++row) {
+        // The list's node two steps ahead, the object one step ahead (its
+        // node fetched a step before).
+        if (row + 2 * int(kFetchAhead) < shownCount)
+            __builtin_prefetch(&shown.at(row + 2 * int(kFetchAhead)));
+        if (row + int(kFetchAhead) < shownCount) {
+            if (T* ahead = shown.at(row + int(kFetchAhead)).data())
+                __builtin_prefetch(&Hooks::index(*ahead));
+        }
         T* entry = shown.at(row).data();
         if (!entry)
             continue;
@@ -264,6 +315,8 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     if (made < rows) {
         result.fresh.reserve(rows - made);
         for (std::size_t i = 0; i < count; ++i) {
+            if (i + kFetchAhead < count)
+                __builtin_prefetch(&m_known[m_rowOfRecord[i + kFetchAhead]]);
             Known& known = m_known[m_rowOfRecord[i]];
             if (known.placed)
                 continue;

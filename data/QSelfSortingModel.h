@@ -1,17 +1,14 @@
 #pragma once
 
-// A list model that orders its rows itself, by typed keys, and the sorting
-// proxy that hands the view's sort to it.
+// A list model that orders its rows itself, by typed keys.
 //
 // QSelfSortingModel<Model> (Model a QSharedListModelBase table) keeps its
 // rows in the order the view asked for (sort(column, order)): each new list
 // is sorted once, by the keys of the sort column (entrySortKey: a number or a
 // text), with a stable sort, before the model shows it (Model::setList, which
 // keeps the views' selection on its entries); a new sort reorders the rows
-// the same way. A view that only sorts shows such a model itself (its
-// header's clicks reach sort()); where rows are filtered,
-// QSourceSortProxyModel over it keeps the model's order instead of sorting
-// again through QVariant values.
+// the same way. A view shows such a model itself (its header's clicks reach
+// sort()).
 //
 // The order is the one QSortFilterProxyModel gives over the same values:
 // numbers by value, texts without regard to case (not locale aware), a row
@@ -523,47 +520,6 @@ private:
     // The sort keys of the rows, by row, while they are known (after a
     // refill in place; empty otherwise).
     QVector<QSortKey> m_keys;
-};
-
-// A sorting proxy for a model that orders its rows itself: sort() goes to the
-// source, and the proxy shows the source's order.
-//
-// While it filters nothing (no filter set; a subclass does not filter in
-// filterAcceptsRow) a change of the source's cells is passed on as the same
-// range of its own: no row's place or visibility can change with it, so the
-// rows of the range are not looked at one by one, as QSortFilterProxyModel
-// does for every change (a refill changes thousands of rows at once). With
-// a filter the base class handles it.
-//
-// So is a layout change of the source that only sorts its rows (the hint
-// VerticalSortHint: as many rows after as before, as QSelfSortingModel's
-// refill makes it): while the proxy filters nothing its rows are the
-// source's, before and after, so it keeps them and only moves its
-// persistent indexes (a view's selection and current row) with theirs; the
-// base class would build its map of every row again.
-class QSourceSortProxyModel : public QSortKeyProxyModel {
-public:
-    using QSortKeyProxyModel::QSortKeyProxyModel;
-
-    void setSourceModel(QAbstractItemModel* source) override;
-    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
-
-private:
-    void sourceDataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QVector<int>& roles);
-    void sourceLayoutAboutToBeChanged(const QList<QPersistentModelIndex>& parents,
-                                      QAbstractItemModel::LayoutChangeHint hint);
-    void sourceLayoutChanged(const QList<QPersistentModelIndex>& parents, QAbstractItemModel::LayoutChangeHint hint);
-    bool filtersNothing() const;
-
-    QMetaObject::Connection m_dataChanged;
-    QMetaObject::Connection m_layoutAboutToBeChanged;
-    QMetaObject::Connection m_layoutChanged;
-    // While a layout change of the source is kept in place: the proxy's
-    // persistent indexes, and the source's indexes they showed (moved by
-    // the source with its rows).
-    bool m_layoutInPlace = false;
-    QModelIndexList m_layoutIndexes;
-    QList<QPersistentModelIndex> m_layoutSourceIndexes;
 };
 
 } // namespace veltrano::data

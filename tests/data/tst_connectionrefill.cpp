@@ -147,28 +147,23 @@ rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
         rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
 }
 
-// The web client's model with the sorting proxy that hands a view's sort to
-// it (as a table that filters its sessions would have them; the monitoring
-// tab shows the model itself), a selection on the proxy, and Qt's model
-// tester on both, whose warnings are kept (g_modelWarnings) while the table
-// lives.
+// The web client's model as the monitoring tab shows it (a view sorts
+// through the model itself), a selection on it, and Qt's model tester,
+// whose warnings are kept (g_modelWarnings) while the table lives.
 struct WatchedTable {
     explicit WatchedTable(int column, Qt::SortOrder order)
         : previous(qInstallMessageHandler(keepModelWarnings))
     {
         g_modelWarnings.clear();
-        proxy.setSourceModel(&model);
         if (column >= 0)
-            proxy.sort(column, order);
+            model.sort(column, order);
     }
     ~WatchedTable() { qInstallMessageHandler(previous); }
 
     const QtMessageHandler previous;
     veltrano::data::rdwebclient::QSortedProxyStatisticModel model;
-    veltrano::data::QSourceSortProxyModel proxy;
-    QItemSelectionModel picked{&proxy};
+    QItemSelectionModel picked{&model};
     QAbstractItemModelTester modelTester{&model, QAbstractItemModelTester::FailureReportingMode::Warning};
-    QAbstractItemModelTester proxyTester{&proxy, QAbstractItemModelTester::FailureReportingMode::Warning};
 };
 
 // The bucket count std::unordered_map has after `count` distinct keys went in.
@@ -290,7 +285,7 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
 // the order it showed them and the new ones in the answer's order, sorted
 // stably by the column (as a plain table sorted afresh would), the selected
 // row stays on its connection, and every change is announced as Qt's model
-// tester expects it of the model and its proxy.
+// tester expects it of the model.
 void ConnectionRefillTest::tableFollowsTheRefills()
 {
     QVERIFY(rc::check("the table follows the refills", [] {
@@ -303,7 +298,6 @@ void ConnectionRefillTest::tableFollowsTheRefills()
 
         auto table = std::make_unique<WatchedTable>(column, order);
         auto& model = table->model;
-        auto& proxy = table->proxy;
         auto& picked = table->picked;
 
         QProxyStatistic::Refill refill;
@@ -313,12 +307,12 @@ void ConnectionRefillTest::tableFollowsTheRefills()
                                                      s->inactivityDuration());
         };
         for (const auto& answer : sequence) {
-            const int pick = proxy.rowCount() > 0 ? *rc::gen::inRange(-1, proxy.rowCount()) : -1;
+            const int pick = model.rowCount() > 0 ? *rc::gen::inRange(-1, model.rowCount()) : -1;
             QProxyStatisticPtr pickedEntry;
             if (pick >= 0) {
-                picked.setCurrentIndex(proxy.index(pick, 1),
+                picked.setCurrentIndex(model.index(pick, 1),
                                        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                pickedEntry = model.itemAt(proxy.mapToSource(proxy.index(pick, 0)));
+                pickedEntry = model.itemAt(model.index(pick, 0));
             } else {
                 picked.clear();
             }
@@ -334,9 +328,9 @@ void ConnectionRefillTest::tableFollowsTheRefills()
             const bool gone = pickedEntry && !expected.contains(pickedEntry);
             model.refill(std::move(rows));
 
-            RC_ASSERT(proxy.rowCount() == int(expected.size()));
-            for (int row = 0; row < proxy.rowCount(); ++row)
-                RC_ASSERT(model.itemAt(proxy.mapToSource(proxy.index(row, 0))) == expected.at(row));
+            RC_ASSERT(model.rowCount() == int(expected.size()));
+            for (int row = 0; row < model.rowCount(); ++row)
+                RC_ASSERT(model.itemAt(model.index(row, 0)) == expected.at(row));
             // The selection stays on the picked connection; where it went,
             // on none, or on another of its id (the model keeps a view's
             // rows by id across a layout change, as the tab finds its
@@ -344,11 +338,11 @@ void ConnectionRefillTest::tableFollowsTheRefills()
             const QModelIndexList selected = picked.selectedRows();
             if (pickedEntry && !gone) {
                 RC_ASSERT(selected.size() == 1);
-                RC_ASSERT(model.itemAt(proxy.mapToSource(selected.first())) == pickedEntry);
+                RC_ASSERT(model.itemAt(selected.first()) == pickedEntry);
             } else if (!selected.isEmpty()) {
                 RC_ASSERT(pickedEntry);
                 RC_ASSERT(selected.size() == 1);
-                RC_ASSERT(model.itemAt(proxy.mapToSource(selected.first()))->connectionID()
+                RC_ASSERT(model.itemAt(selected.first())->connectionID()
                           == pickedEntry->connectionID());
             }
         }
@@ -358,8 +352,8 @@ void ConnectionRefillTest::tableFollowsTheRefills()
 }
 
 // Sessions that end all over a table (more places than the model removes
-// one range at a time) and new ones, fewer, as many or more: the table and
-// its proxy show the rows in their order, and the selection stays on its
+// one range at a time) and new ones, fewer, as many or more: the table
+// shows the rows in their order, and the selection stays on its
 // session, unsorted, by id and by a text.
 void ConnectionRefillTest::scatteredEndsFollowed_data()
 {
@@ -381,7 +375,6 @@ void ConnectionRefillTest::scatteredEndsFollowed()
 
     WatchedTable table(column, Qt::AscendingOrder);
     auto& model = table.model;
-    auto& proxy = table.proxy;
     auto& picked = table.picked;
 
     QProxyStatistic::Refill refill;
@@ -389,12 +382,12 @@ void ConnectionRefillTest::scatteredEndsFollowed()
     for (int id = 1; id <= 60; ++id)
         first.push_back(session(id, 0));
     model.refill(refill.refill(first, model.list()));
-    QCOMPARE(proxy.rowCount(), 60);
+    QCOMPARE(model.rowCount(), 60);
     int row = 0;
-    while (row < proxy.rowCount() && model.itemAt(proxy.mapToSource(proxy.index(row, 0)))->connectionID() != 31)
+    while (row < model.rowCount() && model.itemAt(model.index(row, 0))->connectionID() != 31)
         ++row;
-    picked.setCurrentIndex(proxy.index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const QProxyStatisticPtr pickedEntry = model.itemAt(proxy.mapToSource(proxy.index(row, 0)));
+    picked.setCurrentIndex(model.index(row, 1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QProxyStatisticPtr pickedEntry = model.itemAt(model.index(row, 0));
 
     // Every third session ends; the new ones' ids and users sort among the
     // kept ones' as texts.
@@ -420,14 +413,14 @@ void ConnectionRefillTest::scatteredEndsFollowed()
     model.refill(std::move(rows));
 
     QCOMPARE(g_modelWarnings, QStringList());
-    QCOMPARE(proxy.rowCount(), 40 + added);
     QCOMPARE(model.rowCount(), 40 + added);
-    for (int r = 0; r < proxy.rowCount(); ++r)
-        QCOMPARE(model.itemAt(proxy.mapToSource(proxy.index(r, 0))), expected.at(r));
+    QCOMPARE(model.rowCount(), 40 + added);
+    for (int r = 0; r < model.rowCount(); ++r)
+        QCOMPARE(model.itemAt(model.index(r, 0)), expected.at(r));
     const QModelIndexList selected = picked.selectedRows();
     QCOMPARE(selected.size(), 1);
-    QCOMPARE(model.itemAt(proxy.mapToSource(selected.first())), pickedEntry);
-    QCOMPARE(model.itemAt(proxy.mapToSource(picked.currentIndex())), pickedEntry);
+    QCOMPARE(model.itemAt(selected.first()), pickedEntry);
+    QCOMPARE(model.itemAt(picked.currentIndex()), pickedEntry);
 }
 
 // A table of thousands of sessions shown as the monitoring tab shows it

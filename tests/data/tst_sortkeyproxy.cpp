@@ -12,14 +12,12 @@
 #include <QAbstractTableModel>
 #include <QStandardItemModel>
 #include <QItemSelectionModel>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <algorithm>
 #include <numeric>
 
 using veltrano::data::QSortKeyProxyModel;
-using veltrano::data::QSourceSortProxyModel;
 using veltrano::data::rdgateway::QClientStatisticPtr;
 using veltrano::data::rdgateway::QClientStatisticsModel;
 using veltrano::data::rdgateway::QSortedClientStatisticsModel;
@@ -138,7 +136,6 @@ private slots:
     void oneValueColumnFollowsTheSource();
     void connectionTableOrdersItself_data();
     void connectionTableOrdersItself();
-    void changedCellsPassOnAsTheyCame();
     void textKeysSortedAsCompared();
 };
 
@@ -306,12 +303,12 @@ QClientStatisticPtr connection(const QString& cookie, qint32 id, const QString& 
     return c;
 }
 
-// The cookies of the rows in the order a proxy shows them.
-QStringList cookies(const QAbstractProxyModel& proxy)
+// The cookies of the rows in the order a model shows them.
+QStringList cookies(const QAbstractItemModel& model)
 {
     QStringList shown;
-    for (int row = 0; row < proxy.rowCount(); ++row) {
-        const auto entry = proxy.index(row, 0).data(QClientStatisticsModel::StatisticRole).value<QClientStatisticPtr>();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const auto entry = model.index(row, 0).data(QClientStatisticsModel::StatisticRole).value<QClientStatisticPtr>();
         shown << (entry ? entry->connectionCookie() : QStringLiteral("(none)"));
     }
     return shown;
@@ -326,13 +323,12 @@ void TestSortKeyProxy::connectionTableOrdersItself_data()
         QTest::addRow("column %d", column) << column;
 }
 
-// The monitoring tables: the model sorts each new list itself and the proxy
-// over it keeps the model's order, which is the order a plain proxy gives
-// over the same sort values, equal keys (names that differ in case only,
-// equal durations, an address shown without its IPv4-mapped prefix) in the
-// order the server sent them (also two connections of the same id), ascending
-// and descending alike. Sorting by
-// another column keeps the selected connection selected.
+// The monitoring tables: the model sorts each new list itself, in the
+// order a plain sorting proxy gives over the same sort values, equal keys
+// (names that differ in case only, equal durations, an address shown
+// without its IPv4-mapped prefix) in the order the server sent them (also
+// two connections of the same id), ascending and descending alike. Sorting
+// by another column keeps the selected connection selected.
 void TestSortKeyProxy::connectionTableOrdersItself()
 {
     QFETCH(int, column);
@@ -349,66 +345,30 @@ void TestSortKeyProxy::connectionTableOrdersItself()
 
     for (const Qt::SortOrder sortOrder : {Qt::AscendingOrder, Qt::DescendingOrder}) {
         QSortedClientStatisticsModel model;
-        QSourceSortProxyModel proxy;
-        QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QClientStatisticsModel plain;
         QSortFilterProxyModel reference;
-        for (QSortFilterProxyModel* p : {static_cast<QSortFilterProxyModel*>(&proxy), &reference}) {
-            p->setSortCaseSensitivity(Qt::CaseInsensitive);
-            p->setSortRole(QClientStatisticsModel::SortRole);
-        }
-        proxy.setSourceModel(&model);
+        reference.setSortCaseSensitivity(Qt::CaseInsensitive);
+        reference.setSortRole(QClientStatisticsModel::SortRole);
         reference.setSourceModel(&plain);
-        proxy.sort(column, sortOrder);
+        model.sort(column, sortOrder);
         reference.sort(column, sortOrder);
         QCOMPARE(model.sortColumn(), column);
 
         for (const QList<QClientStatisticPtr>& list : {first, second}) {
             model.setList(list);
             plain.setList(list);
-            QCOMPARE(cookies(proxy), cookies(reference));
-            // The rows come in the model's order: the proxy sorts nothing.
-            for (int row = 0; row < proxy.rowCount(); ++row)
-                QCOMPARE(proxy.mapToSource(proxy.index(row, 0)).row(), row);
+            QCOMPARE(cookies(model), cookies(reference));
         }
 
-        QItemSelectionModel selection(&proxy);
-        selection.setCurrentIndex(proxy.index(cookies(proxy).indexOf(QStringLiteral("{E}")), 0),
+        QItemSelectionModel selection(&model);
+        selection.setCurrentIndex(model.index(cookies(model).indexOf(QStringLiteral("{E}")), 0),
                                   QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        proxy.sort((column + 1) % 6, sortOrder);
+        model.sort((column + 1) % 6, sortOrder);
         reference.sort((column + 1) % 6, sortOrder);
-        QCOMPARE(cookies(proxy), cookies(reference));
-        QCOMPARE(selection.currentIndex().row(), cookies(proxy).indexOf(QStringLiteral("{E}")));
+        QCOMPARE(cookies(model), cookies(reference));
+        QCOMPARE(selection.currentIndex().row(), cookies(model).indexOf(QStringLiteral("{E}")));
     }
-}
-
-// The proxy of a self-sorting table passes a change of its source's cells
-// on as the same range while it filters nothing; with a filter set, a
-// changed row that no longer passes it goes, as in QSortFilterProxyModel.
-void TestSortKeyProxy::changedCellsPassOnAsTheyCame()
-{
-    QStandardItemModel source;
-    fill(source, {QStringLiteral("b"), QStringLiteral("a"), QStringLiteral("c")});
-    QSourceSortProxyModel proxy;
-    proxy.setSortRole(Qt::UserRole);
-    proxy.setSourceModel(&source);
-    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::QtTest);
-    QSignalSpy changed(&proxy, &QAbstractItemModel::dataChanged);
-
-    source.item(1, 0)->setData(QStringLiteral("x"), Qt::UserRole);
-    QCOMPARE(changed.count(), 1);
-    QCOMPARE(changed.at(0).at(0).value<QModelIndex>(), proxy.index(1, 0));
-    QCOMPARE(changed.at(0).at(1).value<QModelIndex>(), proxy.index(1, 0));
-    QCOMPARE(proxy.index(1, 0).data(Qt::UserRole).toString(), QStringLiteral("x"));
-    QCOMPARE(order(proxy), (QList<int>{0, 1, 2}));
-
-    proxy.setFilterRole(Qt::UserRole);
-    proxy.setFilterRegularExpression(QStringLiteral("^[a-c]$"));
-    QCOMPARE(order(proxy), (QList<int>{0, 2}));
-    source.item(2, 0)->setData(QStringLiteral("z"), Qt::UserRole);
-    QCOMPARE(order(proxy), (QList<int>{0}));
-    source.item(1, 0)->setData(QStringLiteral("a"), Qt::UserRole);
-    QCOMPARE(order(proxy), (QList<int>{0, 1}));
 }
 
 // The keys of a text column in the order QString::compare gives them

@@ -237,9 +237,9 @@ endfunction()
 
 # quorvane_window_test_precompiled_headers(): every test program (made by
 # quorvane_add_test) that links windowtestsupport, directly or through
-# another test helper, uses the window tests' precompiled header in place of
-# the one all test programs share. Called once every test program is made
-# and linked.
+# another test helper, but not the sequence properties' library, uses the
+# window tests' precompiled header in place of the one all test programs
+# share. Called once every test program is made and linked.
 function(quorvane_window_test_precompiled_headers)
   if(NOT TARGET windowtestprogramheaders)
     return()
@@ -247,7 +247,10 @@ function(quorvane_window_test_precompiled_headers)
   get_property(programs GLOBAL PROPERTY QUORVANE_TEST_PROGRAMS)
   foreach(t IN LISTS programs)
     _quorvane_linked_targets(${t} linked)
-    if(windowtestsupport IN_LIST linked)
+    # The sequence properties (rowsequence) keep the shared header: they
+    # spend most of their compile instantiating and generating code, and the
+    # larger header's loading cost them more than its parsing saved.
+    if(windowtestsupport IN_LIST linked AND NOT rowsequence IN_LIST linked)
       set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM windowtestprogramheaders)
       add_dependencies(${t} windowtestprogramheaders)
     endif()

@@ -32,7 +32,10 @@
 # - quorvane_test_precompiled_header(<program>): the test programs share one
 #   precompiled header (tests/support/TestProgramHeaders.h); each is given
 #   the same Qt modules for it (testprogramflags)
-#   (QUORVANE_TEST_PRECOMPILED_HEADER). The libraries have none: with full
+#   (QUORVANE_TEST_PRECOMPILED_HEADER); the window tests, those that link
+#   windowtestsupport, share a larger one that holds the window helpers too
+#   (tests/support/WindowTestProgramHeaders.h,
+#   quorvane_window_test_precompiled_headers()). The libraries have none: with full
 #   debug information and batches that parse each header once anyway, GCC
 #   spent more writing debug information for it than it saved.
 # - The optimised build types track no variable locations through the
@@ -207,6 +210,51 @@ function(quorvane_test_precompiled_header t)
     target_precompile_headers(${t} REUSE_FROM testprogramheaders)
     quorvane_ccache_with_pch(${t})
   endif()
+endfunction()
+
+# The targets <target> links, directly or through the libraries it links
+# (their INTERFACE_LINK_LIBRARIES), into <out>.
+function(_quorvane_linked_targets t out)
+  set(seen "")
+  set(todo ${t})
+  while(todo)
+    list(POP_FRONT todo cur)
+    set(libs "")
+    if(cur STREQUAL t)
+      get_target_property(libs ${cur} LINK_LIBRARIES)
+    endif()
+    get_target_property(iface ${cur} INTERFACE_LINK_LIBRARIES)
+    foreach(lib IN LISTS libs iface)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(lib AND TARGET ${lib} AND NOT lib IN_LIST seen)
+        list(APPEND seen ${lib})
+        list(APPEND todo ${lib})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# quorvane_window_test_precompiled_headers(): every test program (made by
+# quorvane_add_test) that links windowtestsupport, directly or through
+# another test helper, but not the sequence properties' library, uses the
+# window tests' precompiled header in place of the one all test programs
+# share. Called once every test program is made and linked.
+function(quorvane_window_test_precompiled_headers)
+  if(NOT TARGET windowtestprogramheaders)
+    return()
+  endif()
+  get_property(programs GLOBAL PROPERTY QUORVANE_TEST_PROGRAMS)
+  foreach(t IN LISTS programs)
+    _quorvane_linked_targets(${t} linked)
+    # The sequence properties (rowsequence) keep the shared header: they
+    # spend most of their compile instantiating and generating code, and the
+    # larger header's loading cost them more than its parsing saved.
+    if(windowtestsupport IN_LIST linked AND NOT rowsequence IN_LIST linked)
+      set_target_properties(${t} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM windowtestprogramheaders)
+      add_dependencies(${t} windowtestprogramheaders)
+    endif()
+  endforeach()
 endfunction()
 
 # A program whose moc output all goes into its own source files (each

@@ -89,6 +89,7 @@ function(quorvane_add_test)
     target_link_libraries(${T_NAME} PRIVATE testprogramflags)
   endif()
   quorvane_test_precompiled_header(${T_NAME})
+  set_property(GLOBAL APPEND PROPERTY QUORVANE_TEST_PROGRAMS ${T_NAME})
   # A modal dialog no test helper takes up fails the test (tests/support).
   if(TARGET modalguard)
     target_link_libraries(${T_NAME} PRIVATE modalguard)

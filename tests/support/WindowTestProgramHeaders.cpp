@@ -1,0 +1,1 @@
+// Compiles the precompiled header of the window tests (WindowTestProgramHeaders.h).

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace veltrano::kmqquorvane {
@@ -222,13 +223,20 @@ bool AppContextQuorvaneAdmin::rdwaGetUpdatedAgentData()
         client.getUpdatedAgentData(answer, authToken_);
         // Only the last error is taken from the answer: its other texts
         // (hosts, names, access lists, of any length) are not converted.
+        // Each goes to the first cached agent of its id, found among the
+        // ids sorted once (not by comparing every agent with every other).
+        std::vector<std::pair<qint32, int>> cachedIds;
+        cachedIds.reserve(std::size_t(rdwaWorkstationAgents_.size()));
+        for (int i = 0; i < rdwaWorkstationAgents_.size(); ++i) {
+            if (rdwaWorkstationAgents_.at(i))
+                cachedIds.emplace_back(rdwaWorkstationAgents_.at(i)->id(), i);
+        }
+        std::sort(cachedIds.begin(), cachedIds.end());
         for (const auto& agent : answer) {
-            for (const auto& cached : rdwaWorkstationAgents_) {
-                if (cached && cached->id() == agent.id) {
-                    cached->setLastError(veltrano::data::fromWireText(agent.lastError));
-                    break;
-                }
-            }
+            const auto first = std::lower_bound(cachedIds.cbegin(), cachedIds.cend(),
+                                                std::make_pair(agent.id, std::numeric_limits<int>::min()));
+            if (first != cachedIds.cend() && first->first == agent.id)
+                rdwaWorkstationAgents_.at(first->second)->setLastError(veltrano::data::fromWireText(agent.lastError));
         }
         retire(std::move(answer));
         return true;

@@ -53,7 +53,7 @@ private slots:
         auto* menu = qobject_cast<QMenu*>(found->parent());
         QVERIFY(menu);
         QVERIFY(menu->actions().contains(found));
-        QCOMPARE(menu->title(), QStringLiteral("&Server"));
+        QCOMPARE(menu->objectName(), QStringLiteral("serverMenu"));
         auto* pushButton = m_session.widget<QPushButton>(qPrintable(button));
         QVERIFY2(pushButton->toolTip().contains(key.toString(QKeySequence::NativeText)),
                  qPrintable(pushButton->toolTip()));

@@ -560,7 +560,14 @@ void MainWindow::initMenuBar()
     m_helpMenu->addAction(m_onlineManualAction);
     ui->m_menuBar->addAction(m_helpMenu->menuAction());
 
-    QObject::connect(m_connectAction, &QAction::triggered, this, &MainWindow::connect);
+    QObject::connect(m_connectAction, &QAction::triggered, this, [this] {
+        connect();
+        // The menu hands the keyboard back to the menu bar, which shows no
+        // mark: once connected it goes to the side bar, whose mark stands on
+        // the page shown.
+        if (m_connected && ui->m_sideBar->isVisible())
+            ui->m_sideBar->setFocus(Qt::OtherFocusReason);
+    });
     QObject::connect(m_disconnectAction, &QAction::triggered, this, &MainWindow::disconnect);
     QObject::connect(m_exitAction, &QAction::triggered, this, &MainWindow::exit);
     // The keys do what the buttons do, and only while the buttons could.

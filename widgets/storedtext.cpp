@@ -380,21 +380,8 @@ private:
     const LongStoredText* keeper() const { return LongStoredText::of(static_cast<QLineEdit*>(widget())); }
 };
 
-QAccessibleInterface* longStoredTextAccessible(const QString&, QObject* object)
-{
-    auto* edit = qobject_cast<QLineEdit*>(object);
-    if (!edit || !LongStoredText::of(edit))
-        return nullptr;
-    return new LongStoredTextAccessible(edit);
-}
-
 void renewAccessible(QLineEdit* edit)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(longStoredTextAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed)
     const bool keeps = LongStoredText::of(edit) != nullptr;
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(edit);
     if (current && (dynamic_cast<LongStoredTextAccessible*>(current) != nullptr) != keeps)
@@ -402,6 +389,13 @@ void renewAccessible(QLineEdit* edit)
 }
 
 } // namespace
+
+QAccessibleInterface* longStoredTextAccessible(QLineEdit* edit)
+{
+    if (!LongStoredText::of(edit))
+        return nullptr;
+    return new LongStoredTextAccessible(edit);
+}
 
 void showStoredSecret(SecretLineEdit* edit, const QString& text)
 {

@@ -12,6 +12,7 @@
 // the field empties and takes the keystroke as a field does. A text set on
 // the field by other means replaces the stored one too.
 
+class QAccessibleInterface;
 class QLineEdit;
 class QString;
 
@@ -47,5 +48,9 @@ bool showKeptSecretInClear(QLineEdit* edit, bool clear);
 // Lets go of a long stored text kept in `edit` (wiped if a secret): the field
 // is its own again, empty.
 void releaseLongStoredText(QLineEdit* edit);
+
+// What a screen reader reads of a field keeping a long stored text (the
+// whole text); none for any other field (accessibility.h).
+QAccessibleInterface* longStoredTextAccessible(QLineEdit* edit);
 
 } // namespace veltrano::gui

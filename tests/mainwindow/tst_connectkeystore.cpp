@@ -276,7 +276,8 @@ private slots:
         connectAction()->trigger();
         QVERIFY(seen && watcher);
         QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
-        QTRY_VERIFY_WITH_TIMEOUT(!watcher->texts().isEmpty(), 30000);
+        // The store's work ends (its message answered) soon after the logon.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.window()->findChild<KeyStore*>(), 30000);
         m_keyStore.setRefusing(false);
         const QString told = watcher->texts().join(QLatin1Char('\n'));
         QVERIFY2(told.startsWith(QLatin1String("The key store did not store the logon information ("))

@@ -9,7 +9,6 @@
 
 #include <QAccessible>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPushButton>
 #include <QLabel>
 #include <QHBoxLayout>

@@ -114,6 +114,9 @@ bool KeyStore::serviceBusy(const QString& service)
 void KeyStore::enqueue(std::function<void()> work)
 {
     m_queue.append(std::move(work));
+    // Work that waits behind another object's shows its wait as a job does.
+    if (!m_waitShown && !m_showWait.isActive())
+        m_showWait.start(kShowWaitAfterMs);
     // Never at once: the caller connects to the result first.
     QMetaObject::invokeMethod(this, &KeyStore::startNext, Qt::QueuedConnection);
 }
@@ -130,6 +133,7 @@ void KeyStore::startNext()
 void KeyStore::endWork()
 {
     m_running = false;
+    m_showWait.stop();
     if (m_waitShown) {
         m_waitShown = false;
         emit waitChanged(false);
@@ -232,7 +236,18 @@ void KeyStore::becomeSilent(const QString& reason)
 
 void KeyStore::stopWaiting()
 {
-    abandon(tr("the wait for the key store was stopped"));
+    const QString reason = tr("the wait for the key store was stopped");
+    if (m_job) {
+        abandon(reason);
+        return;
+    }
+    // Waiting behind the work of another object: that is not waited for,
+    // and the work here ends at once without calling the store.
+    becomeSilent(reason);
+    while (!m_running && !m_queue.isEmpty()) {
+        m_running = true;
+        m_queue.takeFirst()();
+    }
 }
 
 void KeyStore::cancel()

@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -368,6 +369,60 @@ private slots:
                       "may be stored too.")
                                   .arg(limitSeconds * scale)}));
         QCOMPARE(now.mid(0, 4), (QStringList{"localhost", "443", QString(), QString()}));
+    }
+
+    // A connect made again while the last logon is still being written:
+    // the dialog waits for those writes, with the wait and Stop Waiting in
+    // view, and Stop Waiting goes on at once without the store; the writes
+    // of the last logon end as they would.
+    void connectAgainWhileTheStoreIsWritten()
+    {
+        const int scale = keyStoreTimeScale();
+        storeNothing();
+        std::unique_ptr<ModalWatcher> watcher;
+        bool seen = false;
+        whenRead(
+            [&](ConnectDialog* dialog) {
+                fill(dialog);
+                m_keyStore.setDelay(1500 * scale);
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+                QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 30000));
+                watcher = std::make_unique<ModalWatcher>();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen && watcher);
+        QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        QVERIFY(m_session.window()->findChild<KeyStore*>());
+        watcher.reset();
+        m_session.disconnect();
+
+        bool waitShown = false;
+        bool goesOn = false;
+        QString line;
+        seen = false;
+        windowtest::whenModal<ConnectDialog>(
+            [&](ConnectDialog* dialog) {
+                waitShown = QTest::qWaitFor(
+                    [dialog] { return windowtest::child<QWidget>(dialog, "m_keyStoreWait")->isVisible(); },
+                    5000 * scale);
+                QTest::mouseClick(windowtest::child<QPushButton>(dialog, "m_stopWaitingButton"), Qt::LeftButton);
+                goesOn = QTest::qWaitFor(
+                    [dialog] { return windowtest::child<QLineEdit>(dialog, "m_userName")->isEnabled(); }, 1000 * scale);
+                line = windowtest::child<QLabel>(dialog, "m_errorLabel")->text();
+                QTest::mouseClick(windowtest::child<QPushButton>(dialog, "m_cancelButton"), Qt::LeftButton);
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen && waitShown && goesOn);
+        QCOMPARE(line, QStringLiteral("Logon information is neither read from nor stored in the key store for this "
+                                      "connect: the wait for the key store was stopped."));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.window()->findChild<KeyStore*>(), 60000 * scale);
+        QTRY_VERIFY_WITH_TIMEOUT(m_keyStore.answered() == m_keyStore.calls(), 60000 * scale);
+        m_keyStore.setDelay(0);
+        QCOMPARE(stored(), (QStringList{m_session.host(), QString::number(m_session.port()), m_session.account(),
+                                        m_session.password(), "0", "1"}));
     }
 
 private:

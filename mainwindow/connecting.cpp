@@ -73,13 +73,14 @@ QString asSentence(const QString& failure)
     return sentence;
 }
 
-// The wait for one key-store call, from the settings (in seconds); a store
-// that never answers would otherwise hold each call for the bus's own time.
+// The wait for one read or write of a key-store entry, from the settings (in
+// seconds); a store that never answers would otherwise hold each call for
+// the bus's own time.
 int keyStoreLimitMs()
 {
     std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
     bool ok = false;
-    const int seconds = settings->value(QStringLiteral("connection/keyStoreTimeoutSeconds")).toString().toInt(&ok);
+    const int seconds = settings->value(QLatin1String(KeyStore::kLimitSetting)).toString().toInt(&ok);
     if (!ok || seconds < 1 || seconds > 600)
         return ConnectDialog::kDefaultKeyStoreLimitMs;
     return seconds * 1000;
@@ -89,14 +90,11 @@ int keyStoreLimitMs()
 
 void MainWindow::connect()
 {
-    // The dialog reads the key store before it opens, each call bounded by
-    // the console's own limit; a slow store shows the dialog with the wait
-    // and a way to stop it.
+    // The dialog reads the key store once it is open, each read or write of
+    // an entry bounded by the console's own limit; a slow store shows the
+    // wait in it and a way to stop it.
     ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString(), this,
                          Qt::WindowFlags(), keyStoreLimitMs());
-    // Cancelled while the key store was read: the connect ends here.
-    if (dialog.cancelled())
-        return;
     // A connect that failed (a declined certificate, a wrong port) leaves
     // what was typed for the next try.
     if (m_keepTyped)
@@ -118,11 +116,20 @@ void MainWindow::connect()
         return;
     }
     m_keepTyped = false;
-    // The key store gets the account as typed, not its split parts. A key
-    // store that is there but refused is said; one that is missing is
-    // already said in the dialog.
-    if (!dialog.saveLogonInformation(account, password, host, port) && dialog.keyStoreReachable())
-        showPlainMessage(dialog.keyStoreRefusal(false));
+    // The server took the logon: the session starts now and does not wait
+    // for the key store, which is written beside it. Its outcome is told
+    // once the store has done it: a refusal, or a store that stopped
+    // answering in the middle, in the store's own words. A store that is
+    // missing or silent was already said in the dialog. The key store gets
+    // the account as typed, not its split parts.
+    const bool toldInDialog = !dialog.keyStoreReachable();
+    KeyStore* store = dialog.saveLogonInformation(account, password, host, port, this);
+    QObject::connect(store, &KeyStore::saveEnded, this, [store, toldInDialog](bool done) {
+        const QString refusal = done || toldInDialog ? QString() : store->refusal(false);
+        store->deleteLater();
+        if (!refusal.isEmpty())
+            showPlainMessage(refusal);
+    });
     enterSession(host);
 }
 

@@ -7,19 +7,14 @@
 #include "ui_connectdialog.h"
 #include "dialogflags.h"
 
-#include <QDebug>
-#include <QElapsedTimer>
-#include <QEventLoop>
+#include <QAccessible>
 #include <QMessageBox>
-#include <QTimer>
 #include <QPushButton>
 #include <QLabel>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QSignalBlocker>
 
-#include <qt5keychain/keychain.h>
-
-#include <algorithm>
 #include <memory>
 
 namespace veltrano {
@@ -27,42 +22,12 @@ namespace gui {
 
 namespace {
 
-// A wait on the key store shows itself once it lasts this long; a store
-// that answers at once shows nothing.
-constexpr int kShowWaitAfterMs = 250;
-// A call to the session bus that gets no reply ends with an error after
-// about 25 s.
-constexpr qint64 kBusGivesUpAfterMs = 20000;
-
-// What an entry holds, in the administrator's words.
-QString entryInWords(const QString& name)
+// A line that appeared or changed is read out by a screen reader, as a
+// message box would be.
+void announce(QWidget* line)
 {
-    if (name == QLatin1String("save"))
-        return ConnectDialog::tr("the choice of what to store");
-    if (name == QLatin1String("username"))
-        return ConnectDialog::tr("the user name");
-    if (name == QLatin1String("password"))
-        return ConnectDialog::tr("the password");
-    if (name == QLatin1String("host"))
-        return ConnectDialog::tr("the host");
-    return ConnectDialog::tr("the port");
-}
-
-QString entriesInWords(const QStringList& names)
-{
-    QStringList words;
-    for (const QString& name : names)
-        words << entryInWords(name);
-    return words.join(QStringLiteral(", "));
-}
-
-// On Linux the key store is the desktop's Secret Service. When it cannot be
-// reached (no session bus, no service on it) qtkeychain reports a general
-// error instead of "no back end", so both mean that nothing can be stored.
-// A missing entry or a refused access is a different matter.
-bool isBackendMissing(QKeychain::Error error)
-{
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::OtherError;
+    QAccessibleEvent alert(line, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 // A host name as the connection uses it, for comparing: ASCII letters in
@@ -95,7 +60,7 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     , m_keychainService(std::move(keychainService))
     , m_applicationName(std::move(applicationName))
     , m_presetHost(std::move(presetHost))
-    , m_keyStoreLimitMs(std::max(1, keyStoreLimitMs))
+    , m_store(new KeyStore(m_keychainService, keyStoreLimitMs, this))
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
@@ -118,8 +83,8 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     m_waitLabel->setObjectName(QStringLiteral("m_keyStoreWaitLabel"));
     m_waitLabel->setTextFormat(Qt::PlainText);
     m_waitLabel->setWordWrap(true);
-    m_waitLabel->setText(tr("Waiting for the key store to answer (at most %n s) ...", nullptr,
-                            (m_keyStoreLimitMs + 999) / 1000));
+    m_waitLabel->setText(tr("Waiting for the key store to answer (at most %n s for each entry) ...", nullptr,
+                            (m_store->limitMs() + 999) / 1000));
     auto* stopButton = new QPushButton(tr("Stop Waiting"), m_waitRow);
     stopButton->setObjectName(QStringLiteral("m_stopWaitingButton"));
     stopButton->setAccessibleDescription(
@@ -128,48 +93,26 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     waitLayout->addWidget(stopButton);
     m_ui->verticalLayout->insertWidget(m_ui->verticalLayout->indexOf(m_ui->m_passwordNote) + 1, m_waitRow);
     m_waitRow->hide();
-    connect(stopButton, &QPushButton::clicked, this, [this] {
-        m_waitStopped = true;
-        if (m_waitLoop)
-            m_waitLoop->quit();
-    });
+    connect(stopButton, &QPushButton::clicked, m_store, &KeyStore::stopWaiting);
 
-    // What the fields hold while a slow store is read, and when it holds
+    connect(m_store, &KeyStore::waitChanged, this, &ConnectDialog::showWaiting);
+    connect(m_store, &KeyStore::unavailable, this, &ConnectDialog::keyStoreUnavailable);
+    connect(m_store, &KeyStore::silent, this, &ConnectDialog::keyStoreSilent);
+    connect(m_store, &KeyStore::readEnded, this, &ConnectDialog::logonRead);
+    connect(m_store, &KeyStore::forgetEnded, this, &ConnectDialog::forgetEnded);
+
+    // What the fields hold until the store was read, and when it holds
     // nothing.
     m_ui->m_host->setText(m_presetHost.isEmpty() ? QStringLiteral("localhost") : m_presetHost);
     m_ui->m_port->setText(QStringLiteral("443"));
-
-    QString username;
-    QString password;
-    QString host;
-    QString port;
-    if (loadLogonInformation(username, password, host, port)) {
-        m_ui->m_userName->setText(username);
-        m_ui->m_host->setText(m_presetHost.isEmpty() ? host : m_presetHost);
-        m_ui->m_port->setText(port);
-        if (!password.isEmpty()) {
-            m_storedHost = host.trimmed();
-            m_storedPort = this->port();
-            m_storedPassword = password;
-        }
-        // A preset host other than the stored one gets no stored password.
-        followServerFields();
-    } else {
-        m_ui->m_host->setText(m_presetHost.isEmpty() ? QStringLiteral("localhost") : m_presetHost);
-        m_ui->m_port->setText(QStringLiteral("443"));
-        m_ui->m_userName->clear();
-        m_ui->m_password->clear();
-    }
     if (!m_presetHost.isEmpty())
         m_ui->m_host->setEnabled(false);
 
     connect(m_ui->m_connectButton, &QPushButton::clicked, this, &ConnectDialog::save);
     // Connect needs a host, a user name and a password; an empty port stays
     // allowed. The stored password follows host and port first.
-    if (!m_storedPassword.isEmpty()) {
-        connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
-        connect(m_ui->m_port, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
-    }
+    connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
+    connect(m_ui->m_port, &QLineEdit::textChanged, this, &ConnectDialog::followServerFields);
     connect(m_ui->m_host, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
     connect(m_ui->m_port, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
     connect(m_ui->m_userName, &QLineEdit::textChanged, this, &ConnectDialog::updateConnectButton);
@@ -178,6 +121,49 @@ ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, Q
     connect(m_ui->m_saveHost, &QCheckBox::stateChanged, this, &ConnectDialog::saveHostStateChanged);
     connect(m_ui->m_saveCred, &QCheckBox::stateChanged, this, &ConnectDialog::saveCredentialsStateChanged);
 
+    // Room for the key store's line where it shows.
+    RefusalLine::growToFit(this);
+    focusFirstEmptyField();
+}
+
+void ConnectDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The store is read once the dialog is open: a slow one shows its wait
+    // in the dialog the administrator sees, with Cancel and Stop Waiting.
+    if (m_readStarted || event->spontaneous())
+        return;
+    m_readStarted = true;
+    setAsking(true);
+    m_store->read();
+}
+
+void ConnectDialog::logonRead(const KeyStore::Logon& logon)
+{
+    if (m_cancelled)
+        return;
+    m_storedMode = logon.mode;
+    if (logon.modeRead) {
+        setCheckedQuietly(m_ui->m_saveCred, logon.mode == 1);
+        setCheckedQuietly(m_ui->m_saveHost, logon.mode == 2);
+    }
+    if (logon.complete) {
+        m_ui->m_userName->setText(logon.username);
+        m_ui->m_host->setText(m_presetHost.isEmpty() ? logon.host : m_presetHost);
+        m_ui->m_port->setText(logon.port);
+        m_ui->m_password->clear();
+        if (!logon.password.isEmpty()) {
+            m_storedHost = logon.host.trimmed();
+            m_storedPort = port();
+            m_storedPassword = logon.password;
+        }
+        // A preset host other than the stored one gets no stored password.
+        followServerFields();
+    }
+    setAsking(false);
+    // What was typed for the connect before this one stands over what the
+    // store holds.
+    applyTyped();
     // Room for the key store's line where it shows.
     RefusalLine::growToFit(this);
     focusFirstEmptyField();
@@ -227,41 +213,6 @@ bool ConnectDialog::savesCredentials() const
     return m_ui->m_saveCred->isChecked();
 }
 
-bool ConnectDialog::loadLogonInformation(QString& username, QString& password, QString& host, QString& port)
-{
-    QString saveText;
-    if (!readValue(QStringLiteral("save"), saveText))
-        return false;
-
-    bool ok = false;
-    int mode = saveText.toInt(&ok, 10);
-    if (!ok)
-        mode = 0;
-
-    m_storedMode = mode;
-    if (mode == 1) {
-        setCheckedQuietly(m_ui->m_saveCred, true);
-        setCheckedQuietly(m_ui->m_saveHost, false);
-        if (!readValue(QStringLiteral("username"), username))
-            return false;
-        if (!readValue(QStringLiteral("password"), password))
-            return false;
-    } else if (mode == 2) {
-        setCheckedQuietly(m_ui->m_saveCred, false);
-        setCheckedQuietly(m_ui->m_saveHost, true);
-    } else {
-        setCheckedQuietly(m_ui->m_saveCred, false);
-        setCheckedQuietly(m_ui->m_saveHost, false);
-        username.clear();
-        password.clear();
-        return false;
-    }
-
-    if (!readValue(QStringLiteral("host"), host))
-        return false;
-    return readValue(QStringLiteral("port"), port);
-}
-
 bool ConnectDialog::namesStoredServer() const
 {
     // Host names do not depend on the case of their ASCII letters; "0443" is
@@ -273,13 +224,22 @@ bool ConnectDialog::namesStoredServer() const
 void ConnectDialog::restoreTyped(const QString& host, int port, const QString& username, bool saveHost,
                                  bool saveCredentials)
 {
+    m_typed = std::make_unique<Typed>(Typed{host, port, username, saveHost, saveCredentials});
+    applyTyped();
+}
+
+void ConnectDialog::applyTyped()
+{
+    if (!m_typed)
+        return;
     if (m_presetHost.isEmpty())
-        m_ui->m_host->setText(host);
-    m_ui->m_port->setText(port > 0 ? QString::number(port) : QString());
-    m_ui->m_userName->setText(username);
+        m_ui->m_host->setText(m_typed->host);
+    m_ui->m_port->setText(m_typed->port > 0 ? QString::number(m_typed->port) : QString());
+    m_ui->m_userName->setText(m_typed->username);
     // The choice made for that connect, not what the store held before it.
-    setCheckedQuietly(m_ui->m_saveHost, saveHost && m_ui->m_saveHost->isEnabled());
-    setCheckedQuietly(m_ui->m_saveCred, saveCredentials && !saveHost && m_ui->m_saveCred->isEnabled());
+    setCheckedQuietly(m_ui->m_saveHost, m_typed->saveHost && m_ui->m_saveHost->isEnabled());
+    setCheckedQuietly(m_ui->m_saveCred,
+                      m_typed->saveCredentials && !m_typed->saveHost && m_ui->m_saveCred->isEnabled());
     followServerFields();
     updateConnectButton();
     m_ui->m_userName->deselect();
@@ -310,109 +270,46 @@ void ConnectDialog::keyStoreUnavailable()
     m_toldInDialog = m_toldInDialog || result() != QDialog::Accepted;
     setCheckedQuietly(m_ui->m_saveCred, false);
     m_ui->m_saveCred->setEnabled(false);
-    m_ui->m_errorLabel->show();
     // The greyed box says why, where a screen reader reads it.
     m_ui->m_saveCred->setAccessibleDescription(m_ui->m_errorLabel->text());
     m_ui->m_saveCred->setToolTip(m_ui->m_errorLabel->text());
+    tellKeyStoreLine();
 }
 
-bool ConnectDialog::runJob(QKeychain::Job* job)
+void ConnectDialog::tellKeyStoreLine()
 {
-    // A store that let its time pass is not asked again, nor is anything
-    // asked once the connect was cancelled.
-    if (!m_keyStoreSilence.isEmpty() || m_cancelled) {
-        m_keyStoreError = m_keyStoreSilence;
-        delete job;
-        return false;
-    }
-    job->setAutoDelete(true);
-    job->setInsecureFallback(false);
-    QEventLoop loop;
-    bool ended = false;
-    QKeychain::Error error = QKeychain::NoError;
-    QString errorText;
-    QString text;
-    // The job's results are taken as it ends: a job left behind ends later,
-    // with this wait gone, and deletes itself.
-    const QMetaObject::Connection done =
-        connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* finished) {
-            ended = true;
-            error = finished->error();
-            errorText = finished->errorString();
-            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
-                text = read->textData();
-            loop.quit();
-        });
-    QTimer limit;
-    limit.setSingleShot(true);
-    connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    QTimer showWait;
-    showWait.setSingleShot(true);
-    connect(&showWait, &QTimer::timeout, this, [this] { showWaiting(true); });
-    m_waitStopped = false;
-    m_waitLoop = &loop;
-    QElapsedTimer clock;
-    clock.start();
-    job->start();
-    if (!ended) {
-        limit.start(m_keyStoreLimitMs);
-        showWait.start(kShowWaitAfterMs);
-        loop.exec();
-    }
-    m_waitLoop = nullptr;
-    disconnect(done);
-    showWaiting(false);
-    // The bus gives up on a call after its own time and the store reports a
-    // general error then: that is a store that did not answer, not one
-    // that is missing.
-    const qint64 waited = clock.elapsed();
-    if (ended && error == QKeychain::OtherError && waited >= kBusGivesUpAfterMs) {
-        m_keyStoreSilence = tr("the key store did not answer within %n s", nullptr, int(waited / 1000));
-        m_keyStoreError = m_keyStoreSilence;
-        qDebug().noquote() << "QKeychain: no answer:" << errorText;
-        keyStoreSilent(m_keyStoreSilence);
-        return false;
-    }
-    if (!ended) {
-        if (m_cancelled)
-            m_keyStoreSilence = tr("the connect was cancelled while the key store was asked");
-        else if (m_waitStopped)
-            m_keyStoreSilence = tr("the wait for the key store was stopped");
-        else
-            m_keyStoreSilence = tr("the key store did not answer within %n s", nullptr, (m_keyStoreLimitMs + 999) / 1000);
-        m_keyStoreError = m_keyStoreSilence;
-        qDebug().noquote() << "QKeychain: no answer:" << m_keyStoreSilence;
-        if (!m_cancelled)
-            keyStoreSilent(m_keyStoreSilence);
-        return false;
-    }
-    m_jobError = error;
-    m_jobErrorText = errorText;
-    m_jobText = text;
-    return true;
+    const bool wasShown = !m_ui->m_errorLabel->isHidden();
+    m_ui->m_errorLabel->show();
+    RefusalLine::growToFit(this);
+    // Read out once as it appears or changes, not only when the
+    // administrator happens to reach it.
+    if (isVisible() && (!wasShown || m_ui->m_errorLabel->text() != m_announcedLine))
+        announce(m_ui->m_errorLabel);
+    m_announcedLine = m_ui->m_errorLabel->text();
+}
+
+void ConnectDialog::setAsking(bool asking)
+{
+    m_asking = asking;
+    // While the store is asked nothing can be typed or connected; Cancel
+    // and Stop Waiting stay.
+    m_ui->frame->setEnabled(!asking);
+    m_ui->m_portFrame_2->setEnabled(!asking);
+    updateConnectButton();
 }
 
 void ConnectDialog::showWaiting(bool waiting)
 {
-    if (waiting != m_waitRow->isHidden())
+    if (waiting != m_waitRow->isHidden() || m_cancelled)
         return;
-    // While the store is asked nothing can be typed or connected; Cancel
-    // and Stop Waiting stay.
-    m_ui->frame->setEnabled(!waiting);
-    m_ui->m_portFrame_2->setEnabled(!waiting);
     if (waiting) {
-        m_ui->m_connectButton->setEnabled(false);
         m_waitRow->show();
         RefusalLine::growToFit(this);
         m_waitRow->findChild<QPushButton*>()->setFocus(Qt::OtherFocusReason);
-        // A dialog still being made shows itself with the wait: the
-        // administrator sees at once what takes the time.
-        if (!isVisible() && !m_cancelled)
-            show();
+        announce(m_waitLabel);
     } else {
         const bool hadFocus = m_waitRow->isAncestorOf(focusWidget());
         m_waitRow->hide();
-        updateConnectButton();
         if (hadFocus)
             focusFirstEmptyField();
     }
@@ -429,12 +326,11 @@ void ConnectDialog::keyStoreSilent(const QString& reason)
     m_ui->m_saveHost->setEnabled(false);
     m_ui->m_errorLabel->setText(
         tr("Logon information is neither read from nor stored in the key store for this connect: %1.").arg(reason));
-    m_ui->m_errorLabel->show();
     for (QCheckBox* box : {m_ui->m_saveCred, m_ui->m_saveHost}) {
         box->setAccessibleDescription(m_ui->m_errorLabel->text());
         box->setToolTip(m_ui->m_errorLabel->text());
     }
-    RefusalLine::growToFit(this);
+    tellKeyStoreLine();
 }
 
 void ConnectDialog::reject()
@@ -442,155 +338,32 @@ void ConnectDialog::reject()
     // A Cancel is final: a wait on the key store that runs ends, and
     // nothing that follows it accepts the dialog.
     m_cancelled = true;
-    if (m_waitLoop)
-        m_waitLoop->quit();
+    m_store->cancel();
     QDialog::reject();
 }
 
-bool ConnectDialog::readValue(const QString& name, QString& value)
+KeyStore::Keep ConnectDialog::keep() const
 {
-    auto* job = new QKeychain::ReadPasswordJob(m_keychainService);
-    job->setKey(m_keychainService + name);
-    if (!runJob(job))
-        return false;
-    value = m_jobText;
-    if (m_jobError != QKeychain::NoError) {
-        if (isBackendMissing(m_jobError))
-            keyStoreUnavailable();
-        qDebug().noquote() << "QKeychain::ReadPasswordJob: Error was: " + m_jobErrorText;
-        return false;
-    }
-    return true;
+    if (m_ui->m_saveHost->isChecked())
+        return KeyStore::Keep::HostAndPort;
+    return m_ui->m_saveCred->isChecked() ? KeyStore::Keep::Credentials : KeyStore::Keep::Nothing;
 }
 
-bool ConnectDialog::writeValue(const QString& name, const QString& value)
+KeyStore* ConnectDialog::saveLogonInformation(const QString& username, const QString& password, const QString& host,
+                                              int port, QObject* keeper)
 {
-    auto* job = new QKeychain::WritePasswordJob(m_keychainService);
-    job->setKey(m_keychainService + name);
-    job->setTextData(value);
-    if (!runJob(job))
-        return false;
-    if (m_jobError != QKeychain::NoError) {
-        if (isBackendMissing(m_jobError))
-            keyStoreUnavailable();
-        m_keyStoreError = m_jobErrorText;
-        qDebug().noquote() << "QKeychain::WritePasswordJob: Error was: " + m_jobErrorText;
-        return false;
-    }
-    return true;
-}
-
-bool ConnectDialog::deleteValue(const QString& name, bool mustExist)
-{
-    auto* job = new QKeychain::DeletePasswordJob(m_keychainService);
-    job->setKey(m_keychainService + name);
-    if (!runJob(job))
-        return false;
-    // An entry that is not there is as good as deleted, unless it was just
-    // written: a locked store answers so for the entries it keeps locked.
-    if (m_jobError != QKeychain::NoError && (mustExist || m_jobError != QKeychain::EntryNotFound)) {
-        m_keyStoreError = m_jobErrorText;
-        qDebug().noquote() << "QKeychain::deleteValue: Error was: " + m_jobErrorText;
-        return false;
-    }
-    return true;
-}
-
-bool ConnectDialog::saveLogonInformation(const QString& username, const QString& password, const QString& host,
-                                         int port)
-{
-    m_keyStoreError.clear();
-    m_partialSaveNote.clear();
-    // The entries in the order they are written; those the choice does not
-    // store are removed.
-    QList<QPair<QString, QString>> writes;
-    QStringList removals;
-    if (m_ui->m_saveHost->isChecked()) {
-        writes = {{QStringLiteral("save"), QStringLiteral("2")},
-                  {QStringLiteral("host"), host},
-                  {QStringLiteral("port"), QString::number(port)}};
-        removals = QStringList{QStringLiteral("username"), QStringLiteral("password")};
-    } else if (m_ui->m_saveCred->isChecked()) {
-        writes = {{QStringLiteral("save"), QStringLiteral("1")},
-                  {QStringLiteral("username"), username},
-                  {QStringLiteral("password"), password},
-                  {QStringLiteral("host"), host},
-                  {QStringLiteral("port"), QString::number(port)}};
-    } else {
-        writes = {{QStringLiteral("save"), QStringLiteral("0")}};
-        removals = QStringList{QStringLiteral("username"), QStringLiteral("password"), QStringLiteral("host"),
-                               QStringLiteral("port")};
-    }
-    QStringList written;
-    for (const auto& entry : qAsConst(writes)) {
-        if (!writeValue(entry.first, entry.second)) {
-            m_partialSaveNote = undoPartialSave(written);
-            return false;
-        }
-        written << entry.first;
-    }
-    for (const QString& name : qAsConst(removals))
-        deleteValue(name);
-    return true;
-}
-
-QString ConnectDialog::undoPartialSave(const QStringList& written)
-{
-    if (written.isEmpty())
-        return QString();
-    // Half a logon is worse than none: what this save wrote goes again, so
-    // that no entry of it is filled in beside an older one.
-    const QString error = m_keyStoreError;
-    QStringList stays;
-    for (const QString& name : written) {
-        if (name == QLatin1String("save") ? !writeValue(name, QStringLiteral("0")) : !deleteValue(name, true))
-            stays << name;
-    }
-    m_keyStoreError = error;
-    if (stays.isEmpty())
-        return tr("What this connect stored before the refusal (%1) was taken out again, so nothing will be "
-                  "filled in the next time.")
-            .arg(entriesInWords(written));
-    return tr("Of what this connect stored before the refusal, %1 could not be taken out again and stays in the "
-              "key store.")
-        .arg(entriesInWords(stays));
-}
-
-bool ConnectDialog::forgetUnwantedEntries()
-{
-    // Keeping the password out of the store (storing nothing, or only host
-    // and port) is the administrator's explicit choice: it holds at once,
-    // whether or not the connect then works. Host and port are written only
-    // after a logon that worked.
-    if (m_ui->m_saveCred->isChecked())
-        return true;
-    m_keyStoreError.clear();
-    if (!m_ui->m_saveHost->isChecked()) {
-        bool done = writeValue(QStringLiteral("save"), QStringLiteral("0"));
-        for (const char* name : {"username", "password", "host", "port"})
-            done = deleteValue(QLatin1String(name)) && done;
-        return done;
-    }
-    if (m_storedMode != 1)
-        return true;
-    bool done = writeValue(QStringLiteral("save"), QStringLiteral("2"));
-    done = deleteValue(QStringLiteral("username")) && done;
-    done = deleteValue(QStringLiteral("password")) && done;
-    return done;
+    // From here on the store's news is the keeper's: the dialog neither
+    // shows a wait nor changes its line for it.
+    m_store->disconnect(this);
+    if (keeper)
+        m_store->setParent(keeper);
+    m_store->save(keep(), username, password, host, port);
+    return m_store;
 }
 
 QString ConnectDialog::keyStoreRefusal(bool removing) const
 {
-    if (removing)
-        return tr("The key store did not remove the stored logon information (%1). The stored password may still "
-                  "be there, and be filled in the next time this dialog opens.")
-            .arg(m_keyStoreError);
-    if (m_partialSaveNote.isEmpty())
-        return tr("The key store did not store the logon information (%1), so it will not be filled in the next "
-                  "time.")
-            .arg(m_keyStoreError);
-    return tr("The key store did not store all of the logon information (%1).").arg(m_keyStoreError)
-        + QLatin1Char(' ') + m_partialSaveNote;
+    return m_store->refusal(removing);
 }
 
 bool ConnectDialog::keyStoreReachable() const
@@ -602,17 +375,27 @@ void ConnectDialog::save()
 {
     // The key store is written only after a successful logon (the window
     // calls saveLogonInformation then): a mistyped password or host never
-    // replaces logon data that works. A choice to store nothing deletes at
-    // once.
-    if (!m_ui->m_connectButton->isEnabled() || m_cancelled || m_waitLoop)
+    // replaces logon data that works. A choice to store nothing, or nothing
+    // but host and port, takes out at once what it does not keep.
+    if (!m_ui->m_connectButton->isEnabled() || m_cancelled || m_asking)
         return;
-    // What stays stored against the administrator's choice is said; a key
-    // store that is not there at all holds nothing to remove. A Cancel
-    // while the store was asked ends the connect here.
-    const bool forgotten = forgetUnwantedEntries();
+    if (!KeyStore::forgets(keep(), m_storedMode)) {
+        accept();
+        return;
+    }
+    setAsking(true);
+    m_store->forget(keep(), m_storedMode);
+}
+
+void ConnectDialog::forgetEnded(bool done)
+{
+    // A Cancel while the store was asked ended the connect.
     if (m_cancelled)
         return;
-    if (!forgotten && m_storedMode > 0) {
+    setAsking(false);
+    // What stays stored against the administrator's choice is said; a key
+    // store that is not there at all holds nothing to remove.
+    if (!done && m_storedMode > 0) {
         QMessageBox box(QMessageBox::Warning, windowTitle(), keyStoreRefusal(true), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
@@ -661,7 +444,7 @@ void ConnectDialog::updateConnectButton()
                    .arg(QStringList(missing.mid(0, missing.size() - 1)).join(QStringLiteral(", ")), missing.last());
     if (!portReason.isEmpty())
         why << portReason;
-    m_ui->m_connectButton->setEnabled(why.isEmpty());
+    m_ui->m_connectButton->setEnabled(why.isEmpty() && !m_asking);
     m_ui->m_connectButton->setToolTip(why.join(QLatin1Char('\n')));
     m_ui->m_connectButton->setAccessibleDescription(why.join(QLatin1Char('\n')));
 }

@@ -1,23 +1,33 @@
 // The window's Connect, through the connect dialog, against the stand-in and
-// a real desktop key store (see KeyStoreTestSupport.h): the logon entries the
-// store holds change only after a logon that succeeded.
+// a real desktop key store (see KeyStoreTestSupport.h), reached through a
+// go-between that can make it slow: the logon entries the store holds change
+// only after a logon that succeeded, the session does not wait for them, and
+// what the store did with them is told as it was.
 
 #include "ConnectTestSupport.h"
 #include "KeyStoreTestSupport.h"
+#include "ModalGuard.h"
 #include "WindowTestSupport.h"
 #include "connectdialog.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using veltrano::gui::ConnectDialog;
+using veltrano::gui::KeyStore;
+using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using windowtest::ModalWatcher;
 
 namespace {
@@ -30,11 +40,50 @@ ConnectDialog* newDialog()
     return new ConnectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
 }
 
+// The dialog has read the key store: its fields take input.
+bool hasRead(ConnectDialog* dialog)
+{
+    return QTest::qWaitFor([dialog] { return windowtest::child<QLineEdit>(dialog, "m_userName")->isEnabled(); },
+                           60000);
+}
+
+// Does `step` with the window's connect dialog once it has read the store.
+void whenRead(std::function<void(ConnectDialog*)> step, bool* seen)
+{
+    windowtest::whenModal<ConnectDialog>(
+        [step](ConnectDialog* dialog) {
+            QVERIFY(hasRead(dialog));
+            step(dialog);
+        },
+        seen);
+}
+
+// The save the window makes after a logon, made directly; true when the
+// store took all of it.
+bool saved(ConnectDialog& dialog, const QString& user, const QString& password, const QString& host, int port)
+{
+    KeyStore* store = dialog.saveLogonInformation(user, password, host, port);
+    QSignalSpy ended(store, &KeyStore::saveEnded);
+    return ended.wait(30000) && ended.first().first().toBool();
+}
+
+void setKeyStoreLimit(int seconds)
+{
+    std::unique_ptr<QSettings> settings(AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    settings->setValue(QStringLiteral("connection/keyStoreTimeoutSeconds"), seconds);
+}
+
 // What a new connect dialog shows, read from the key store: host, port, user,
 // password and the two check boxes.
 QStringList stored()
 {
     std::unique_ptr<ConnectDialog> dialog(newDialog());
+    // Not one for a running ModalWatcher to cancel.
+    dialog->setProperty("windowtest-handled", true);
+    dialog->show();
+    modalguard::claim(dialog.get());
+    if (!hasRead(dialog.get()))
+        return {QStringLiteral("the key store was not read")};
     auto text = [&dialog](const char* name) { return windowtest::child<QLineEdit>(dialog.get(), name)->text(); };
     auto ticked = [&dialog](const char* name) {
         return QString::number(windowtest::child<QCheckBox>(dialog.get(), name)->isChecked());
@@ -53,13 +102,20 @@ private slots:
     void initTestCase()
     {
         const QString error = m_keyStore.start();
+        setKeyStoreLimit(20 * keyStoreTimeScale());
         QVERIFY2(error.isEmpty(), qPrintable(error));
         quorvane::standin::StandinOptions options;
         options.admin = {"admin", "QUORVANE", "Key-Store-Logon-3"};
         QVERIFY(m_session.start(options));
     }
 
-    void cleanup() { m_session.disconnect(); }
+    void cleanup()
+    {
+        m_session.disconnect();
+        m_keyStore.setDelay(0);
+        m_keyStore.setRefusing(false);
+        setKeyStoreLimit(20 * keyStoreTimeScale());
+    }
 
     void cleanupTestCase()
     {
@@ -85,13 +141,13 @@ private slots:
             std::unique_ptr<ConnectDialog> empty(newDialog());
             windowtest::child<QCheckBox>(empty.get(), "m_saveHost")->setChecked(false);
             windowtest::child<QCheckBox>(empty.get(), "m_saveCred")->setChecked(false);
-            QVERIFY(empty->saveLogonInformation(QString(), QString(), QString(), 0));
+            QVERIFY(saved(*empty, QString(), QString(), QString(), 0));
         }
         const QString account = declineCertificate ? QStringLiteral("TYPED\\someone") : m_session.account();
 
         std::unique_ptr<ModalWatcher> watcher;
         bool seen = false;
-        windowtest::whenModal<ConnectDialog>(
+        whenRead(
             [&](ConnectDialog* dialog) {
                 watcher = std::make_unique<ModalWatcher>();
                 watcher->trust = !declineCertificate;
@@ -118,7 +174,7 @@ private slots:
         bool credentialsTicked = false;
         bool hostTicked = true;
         seen = false;
-        windowtest::whenModal<ConnectDialog>(
+        whenRead(
             [&](ConnectDialog* dialog) {
                 for (const char* name : {"m_host", "m_port", "m_userName", "m_password"})
                     shown << windowtest::child<QLineEdit>(dialog, name)->text();
@@ -164,8 +220,7 @@ private slots:
         {
             std::unique_ptr<ConnectDialog> seed(newDialog());
             windowtest::child<QCheckBox>(seed.get(), "m_saveCred")->setChecked(true);
-            QVERIFY(seed->saveLogonInformation(m_session.account(), m_session.password(), m_session.host(),
-                                               m_session.port()));
+            QVERIFY(saved(*seed, m_session.account(), m_session.password(), m_session.host(), m_session.port()));
         }
         const QStringList working = stored();
         QCOMPARE(working, (QStringList{m_session.host(), QString::number(m_session.port()), m_session.account(),
@@ -173,7 +228,7 @@ private slots:
 
         std::unique_ptr<ModalWatcher> watcher;
         bool seen = false;
-        windowtest::whenModal<ConnectDialog>(
+        whenRead(
             [&](ConnectDialog* dialog) {
                 windowtest::child<QLineEdit>(dialog, "m_password")
                     ->setText(wrongPassword ? QStringLiteral("not the password") : m_session.password());
@@ -185,6 +240,7 @@ private slots:
                 // Answers what comes after the dialog: the trust prompt, the
                 // reason of a refused logon. (While Connect still asks the
                 // key store, it would take the dialog for one to cancel.)
+                QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 30000));
                 watcher = std::make_unique<ModalWatcher>();
             },
             &seen);
@@ -201,10 +257,197 @@ private slots:
         QCOMPARE(stored(), storeNothing ? nothing : hostOnly);
     }
 
+    // The store refuses the writes after a logon that worked (as a locked
+    // one does): the session goes on, and the administrator is told that the
+    // logon was not stored, which the next dialog bears out.
+    void refusalAfterLogonIsTold()
+    {
+        storeNothing();
+        std::unique_ptr<ModalWatcher> watcher;
+        bool seen = false;
+        whenRead(
+            [&](ConnectDialog* dialog) {
+                fill(dialog);
+                m_keyStore.setRefusing(true);
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+                QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 30000));
+                watcher = std::make_unique<ModalWatcher>();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen && watcher);
+        QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        // The store's work ends (its message answered) soon after the logon.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.window()->findChild<KeyStore*>(), 30000);
+        m_keyStore.setRefusing(false);
+        const QString told = watcher->texts().join(QLatin1Char('\n'));
+        QVERIFY2(told.startsWith(QLatin1String("The key store did not store the logon information ("))
+                     && told.endsWith(QLatin1String("), so it will not be filled in the next time.")),
+                 qPrintable(told));
+        QCOMPARE(watcher->texts().size(), 1);
+        QCOMPARE(stored(), (QStringList{"localhost", "443", QString(), QString(), "0", "0"}));
+    }
+
+    void slowStoreAfterLogon_data()
+    {
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<int>("limitSeconds");
+        QTest::newRow("slow store within its limit") << 300 << 20;
+        QTest::newRow("store slower than its limit") << 2500 << 1;
+    }
+
+    // After the dialog the store answers each call only after a delay. The
+    // server took the logon: the session begins at once, no connect dialog
+    // (nor its Cancel) comes back while the store is written, and what the
+    // window then says is what the store did.
+    void slowStoreAfterLogon()
+    {
+        QFETCH(int, delayMs);
+        QFETCH(int, limitSeconds);
+        const int scale = keyStoreTimeScale();
+        const bool withinLimit = delayMs < limitSeconds * 1000;
+        setKeyStoreLimit(limitSeconds * scale);
+        storeNothing();
+
+        std::unique_ptr<ModalWatcher> watcher;
+        QPointer<ConnectDialog> accepted;
+        bool seen = false;
+        whenRead(
+            [&](ConnectDialog* dialog) {
+                fill(dialog);
+                m_keyStore.setDelay(delayMs * scale);
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+                QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 30000));
+                accepted = dialog;
+                watcher = std::make_unique<ModalWatcher>();
+            },
+            &seen);
+        bool shownAgain = false;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (qobject_cast<ConnectDialog*>(widget) && widget->isVisible() && accepted)
+                    shownAgain = true;
+            }
+        });
+        look.start(10);
+        connectAction()->trigger();
+        const int callsWhenSessionBegan = m_keyStore.calls();
+        QVERIFY(seen && watcher);
+        QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        QVERIFY2(m_session.window()->windowTitle().startsWith(QLatin1String("Quorvane Manager - Connected")),
+                 qPrintable(m_session.window()->windowTitle()));
+
+        // The store is written beside the session, and tells its end.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.window()->findChild<KeyStore*>(), 120000 * scale);
+        QVERIFY2(m_keyStore.calls() > callsWhenSessionBegan,
+                 qPrintable(QStringLiteral("%1 calls, all before the session began").arg(m_keyStore.calls())));
+        // A call left behind by the limit ends too; the store is then read
+        // as it is.
+        QTRY_VERIFY_WITH_TIMEOUT(m_keyStore.answered() == m_keyStore.calls(), 60000 * scale);
+        QTest::qWait(100);
+        look.stop();
+        QVERIFY(!shownAgain);
+        QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        m_keyStore.setDelay(0);
+        const QStringList now = stored();
+        if (withinLimit) {
+            QVERIFY2(watcher->texts().isEmpty(), qPrintable(watcher->texts().join("\n")));
+            QCOMPARE(now, (QStringList{m_session.host(), QString::number(m_session.port()), m_session.account(),
+                                       m_session.password(), "0", "1"}));
+            return;
+        }
+        // The first write outlasted the limit: the store is not called
+        // again, and the message says so with the setting, and that the
+        // write under way may land; user name and password are not there.
+        QCOMPARE(watcher->texts(),
+                 (QStringList{QStringLiteral(
+                      "The key store did not store all of the logon information (the key store had not finished "
+                      "writing an entry when the %1 s that one read or write of an entry may take ran out (each is a "
+                      "few calls to the store); the setting \"connection/keyStoreTimeoutSeconds\" gives more time). "
+                      "The key store was still writing the choice of what to store when the wait for it ended: that "
+                      "may be stored too.")
+                                  .arg(limitSeconds * scale)}));
+        QCOMPARE(now.mid(0, 4), (QStringList{"localhost", "443", QString(), QString()}));
+    }
+
+    // A connect made again while the last logon is still being written:
+    // the dialog waits for those writes, with the wait and Stop Waiting in
+    // view, and Stop Waiting goes on at once without the store; the writes
+    // of the last logon end as they would.
+    void connectAgainWhileTheStoreIsWritten()
+    {
+        const int scale = keyStoreTimeScale();
+        storeNothing();
+        std::unique_ptr<ModalWatcher> watcher;
+        bool seen = false;
+        whenRead(
+            [&](ConnectDialog* dialog) {
+                fill(dialog);
+                m_keyStore.setDelay(1500 * scale);
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+                QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 30000));
+                watcher = std::make_unique<ModalWatcher>();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen && watcher);
+        QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        QVERIFY(m_session.window()->findChild<KeyStore*>());
+        watcher.reset();
+        m_session.disconnect();
+
+        bool waitShown = false;
+        bool goesOn = false;
+        QString line;
+        seen = false;
+        windowtest::whenModal<ConnectDialog>(
+            [&](ConnectDialog* dialog) {
+                waitShown = QTest::qWaitFor(
+                    [dialog] { return windowtest::child<QWidget>(dialog, "m_keyStoreWait")->isVisible(); },
+                    5000 * scale);
+                QTest::mouseClick(windowtest::child<QPushButton>(dialog, "m_stopWaitingButton"), Qt::LeftButton);
+                goesOn = QTest::qWaitFor(
+                    [dialog] { return windowtest::child<QLineEdit>(dialog, "m_userName")->isEnabled(); }, 1000 * scale);
+                line = windowtest::child<QLabel>(dialog, "m_errorLabel")->text();
+                QTest::mouseClick(windowtest::child<QPushButton>(dialog, "m_cancelButton"), Qt::LeftButton);
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen && waitShown && goesOn);
+        QCOMPARE(line, QStringLiteral("Logon information is neither read from nor stored in the key store for this "
+                                      "connect: the wait for the key store was stopped."));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_session.window()->findChild<KeyStore*>(), 60000 * scale);
+        QTRY_VERIFY_WITH_TIMEOUT(m_keyStore.answered() == m_keyStore.calls(), 60000 * scale);
+        m_keyStore.setDelay(0);
+        QCOMPARE(stored(), (QStringList{m_session.host(), QString::number(m_session.port()), m_session.account(),
+                                        m_session.password(), "0", "1"}));
+    }
+
 private:
     QAction* connectAction() { return windowtest::connectAction(m_session); }
 
-    KeyStoreSession m_keyStore;
+    // Nothing stored: the save entry says so.
+    void storeNothing()
+    {
+        std::unique_ptr<ConnectDialog> empty(newDialog());
+        windowtest::child<QCheckBox>(empty.get(), "m_saveHost")->setChecked(false);
+        windowtest::child<QCheckBox>(empty.get(), "m_saveCred")->setChecked(false);
+        QVERIFY(saved(*empty, QString(), QString(), QString(), 0));
+    }
+
+    // The stand-in's logon, to be stored with its credentials.
+    void fill(ConnectDialog* dialog)
+    {
+        windowtest::child<QLineEdit>(dialog, "m_host")->setText(m_session.host());
+        windowtest::child<QLineEdit>(dialog, "m_port")->setText(QString::number(m_session.port()));
+        windowtest::child<QLineEdit>(dialog, "m_userName")->setText(m_session.account());
+        windowtest::child<QLineEdit>(dialog, "m_password")->setText(m_session.password());
+        windowtest::child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
+    }
+
+    SlowKeyStore m_keyStore;
     windowtest::WindowSession m_session;
 };
 

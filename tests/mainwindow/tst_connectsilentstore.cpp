@@ -1,6 +1,6 @@
 // The window's Connect against a key store that takes every call and never
-// answers (see KeyStoreTestSupport.h): the connect dialog shows at once with
-// the wait, a Cancel in it ends the connect for good, and a wait that ran out
+// answers (see KeyStoreTestSupport.h): the connect dialog shows at once and
+// the wait in it, a Cancel in it ends the connect for good, and a wait that ran out
 // lets the connect go on without calling the store again.
 
 #include "ConnectTestSupport.h"
@@ -58,17 +58,24 @@ public:
         m_timer.setInterval(10);
         connect(&m_timer, &QTimer::timeout, this, [this] {
             ConnectDialog* dialog = shownDialog();
-            if (!dialog || dialog == m_dialog)
+            if (!dialog)
                 return;
-            m_dialog = dialog;
-            modalguard::claim(dialog);
-            shownAfter = m_clock.elapsed();
+            if (dialog != m_dialog) {
+                m_dialog = dialog;
+                modalguard::claim(dialog);
+                shownAfter = m_clock.elapsed();
+            }
+            // The wait shows in the open dialog once the store is slow.
             waitShown = windowtest::child<QWidget>(dialog, "m_keyStoreWait")->isVisible();
-            m_timer.stop();
+            if (waitShown) {
+                waitShownAfter = m_clock.elapsed();
+                m_timer.stop();
+            }
         });
         m_timer.start();
     }
     qint64 shownAfter = -1;
+    qint64 waitShownAfter = -1;
     bool waitShown = false;
 
 private:
@@ -117,9 +124,10 @@ private slots:
         clock.start();
         connectAction()->trigger();
         QVERIFY(cancelled);
-        // The dialog showed at once, with the wait.
-        QVERIFY2(spotter.shownAfter >= 0 && spotter.shownAfter < 2000 * scale,
-                 qPrintable(QString::number(spotter.shownAfter)));
+        // The dialog showed at once, and the wait in it.
+        QVERIFY2(spotter.shownAfter >= 0 && spotter.waitShownAfter >= spotter.shownAfter
+                     && spotter.waitShownAfter < 2000 * scale,
+                 qPrintable(QStringLiteral("%1 %2").arg(spotter.shownAfter).arg(spotter.waitShownAfter)));
         QVERIFY(spotter.waitShown);
         QVERIFY2(clock.elapsed() < 8000 * scale, qPrintable(QString::number(clock.elapsed())));
 
@@ -165,7 +173,10 @@ private slots:
 
         QVERIFY(spotter.waitShown);
         QCOMPARE(line, QStringLiteral("Logon information is neither read from nor stored in the key store for "
-                                      "this connect: the key store did not answer within 1 s."));
+                                      "this connect: the key store had not finished reading an entry when the 1 s "
+                                      "that one read or write of an entry may take ran out (each is a few calls to "
+                                      "the store); the setting \"connection/keyStoreTimeoutSeconds\" gives more "
+                                      "time."));
         QVERIFY(watcher);
         QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
         QVERIFY2(watcher->texts().isEmpty(), qPrintable(watcher->texts().join("\n")));

@@ -10,6 +10,10 @@
 #include <QDBusObjectPath>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QThread>
+#include <QTimer>
 #include <QFile>
 
 namespace {
@@ -277,4 +281,147 @@ void SilentKeyStore::stop()
 {
     QDBusConnection::disconnectFromBus(kSilentConnection);
     stopProcess(m_bus);
+}
+
+// ---- a key store that answers slowly ------------------------------------------------
+
+namespace {
+
+const QString kRelayFront = QStringLiteral("slow-keystore-front");
+const QString kRelayBack = QStringLiteral("slow-keystore-back");
+
+} // namespace
+
+// Takes each call on the front bus, passes it on to the real store on the
+// back bus, and answers with the store's answer once both it has come and
+// the delay has passed. The calls are passed on from a thread of its own, so
+// that the test's own waits hold nothing up.
+class SlowKeyStore::Relay : public QDBusVirtualObject
+{
+public:
+    Relay()
+    {
+        m_thread.start();
+        m_worker.moveToThread(&m_thread);
+    }
+    ~Relay() override
+    {
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    QString introspect(const QString&) const override { return QString(); }
+
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection&) override
+    {
+        if (message.type() != QDBusMessage::MethodCallMessage)
+            return false;
+        ++calls;
+        const QString member = message.member();
+        if (refusing
+            && (member == QLatin1String("CreateItem") || member == QLatin1String("SetSecret")
+                || member == QLatin1String("Delete"))) {
+            QDBusConnection(kRelayFront)
+                .send(message.createErrorReply(QStringLiteral("org.freedesktop.Secret.Error.IsLocked"),
+                                               QStringLiteral("The collection is locked.")));
+            ++answered;
+            return true;
+        }
+        const int wait = delay;
+        QMetaObject::invokeMethod(&m_worker, [this, message, wait] { pass(message, wait); }, Qt::QueuedConnection);
+        return true;
+    }
+
+    std::atomic<int> delay{0};
+    std::atomic<bool> refusing{false};
+    std::atomic<int> calls{0};
+    std::atomic<int> answered{0};
+
+private:
+    void pass(const QDBusMessage& message, int wait)
+    {
+        QDBusMessage onward = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.secrets"), message.path(), message.interface(), message.member());
+        onward.setArguments(message.arguments());
+        QDBusConnection back(kRelayBack);
+        auto* pending = new QDBusPendingCallWatcher(back.asyncCall(onward, 120000), &m_worker);
+        auto answer = std::make_shared<QDBusMessage>();
+        auto both = std::make_shared<int>(2);
+        auto reply = [this, message, answer, both] {
+            if (--*both > 0)
+                return;
+            QDBusMessage out = answer->type() == QDBusMessage::ErrorMessage
+                                   ? message.createErrorReply(answer->errorName(), answer->errorMessage())
+                                   : message.createReply(answer->arguments());
+            QDBusConnection(kRelayFront).send(out);
+            ++answered;
+        };
+        QObject::connect(pending, &QDBusPendingCallWatcher::finished, &m_worker, [pending, answer, reply] {
+            *answer = pending->reply();
+            pending->deleteLater();
+            reply();
+        });
+        QTimer::singleShot(wait, &m_worker, reply);
+    }
+
+    QThread m_thread;
+    QObject m_worker;
+};
+
+SlowKeyStore::SlowKeyStore()
+    : m_relay(std::make_unique<Relay>())
+{
+}
+
+SlowKeyStore::~SlowKeyStore()
+{
+    stop();
+}
+
+QString SlowKeyStore::start()
+{
+    const QString storeError = m_store.start();
+    if (!storeError.isEmpty())
+        return storeError;
+    QDBusConnection back = QDBusConnection::connectToBus(QString::fromLocal8Bit(m_store.address()), kRelayBack);
+    if (!back.isConnected())
+        return QStringLiteral("cannot reach the store's bus");
+    if (!m_dir.isValid())
+        return QStringLiteral("no temporary directory");
+    const QString busError = startPrivateBus(m_dir.path(), m_bus, m_address);
+    if (!busError.isEmpty())
+        return busError;
+    QDBusConnection front = QDBusConnection::connectToBus(QString::fromLocal8Bit(m_address), kRelayFront);
+    if (!front.isConnected() || !front.registerVirtualObject(QStringLiteral("/"), m_relay.get(), QDBusConnection::SubPath)
+        || !front.registerService(QStringLiteral("org.freedesktop.secrets")))
+        return QStringLiteral("cannot put the go-between on its bus");
+    return QString();
+}
+
+void SlowKeyStore::stop()
+{
+    QDBusConnection::disconnectFromBus(kRelayFront);
+    QDBusConnection::disconnectFromBus(kRelayBack);
+    stopProcess(m_bus);
+    m_store.stop();
+}
+
+void SlowKeyStore::setDelay(int ms)
+{
+    m_relay->delay = ms;
+}
+
+void SlowKeyStore::setRefusing(bool refusing)
+{
+    m_relay->refusing = refusing;
+}
+
+int SlowKeyStore::calls() const
+{
+    return m_relay->calls;
+}
+
+int SlowKeyStore::answered() const
+{
+    return m_relay->answered;
 }

@@ -28,6 +28,8 @@ public:
     bool unlock();
 
     QString home() const { return m_dir.path() + QStringLiteral("/home"); }
+    // The address of the bus the store is on.
+    QByteArray address() const { return m_address; }
 
 private:
     QTemporaryDir m_dir;
@@ -62,6 +64,39 @@ private:
     QProcess m_bus;
     QByteArray m_address;
     std::unique_ptr<NeverAnswers> m_object;
+};
+
+// A real desktop key store (as KeyStoreSession) reached through a go-between
+// on a second private bus that answers each call only after `delay` ms (or
+// when the store answers, if that is later). start() points this process at
+// the go-between's bus. The delay may change at any time; it holds for the
+// calls that arrive after it.
+class SlowKeyStore
+{
+public:
+    SlowKeyStore();
+    ~SlowKeyStore();
+    SlowKeyStore(const SlowKeyStore&) = delete;
+    SlowKeyStore& operator=(const SlowKeyStore&) = delete;
+
+    QString start();
+    void stop();
+    void setDelay(int ms);
+    // Refuses every change (a new entry, a new secret, a removal) as a
+    // locked store does, at once; reads go on.
+    void setRefusing(bool refusing);
+    // The calls taken so far, and those answered.
+    int calls() const;
+    int answered() const;
+    KeyStoreSession& store() { return m_store; }
+
+private:
+    class Relay;
+    KeyStoreSession m_store;
+    QTemporaryDir m_dir;
+    QProcess m_bus;
+    QByteArray m_address;
+    std::unique_ptr<Relay> m_relay;
 };
 
 // The factor of the time bounds in this build (QUORVANE_TEST_TIME_SCALE, 1

@@ -4,6 +4,7 @@
 #include "connectdialog.h"
 
 #include "KeyStoreTestSupport.h"
+#include "ModalGuard.h"
 
 #include <QCheckBox>
 #include <QDBusConnection>
@@ -15,11 +16,13 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <qt5keychain/keychain.h>
 
 using veltrano::gui::ConnectDialog;
+using veltrano::gui::KeyStore;
 
 namespace {
 
@@ -67,6 +70,24 @@ T* child(ConnectDialog& dialog, const char* name)
     if (!widget)
         qFatal("no widget %s", name);
     return widget;
+}
+
+// Opens the dialog as Connect does, and waits until it has read the key
+// store: its fields take input again.
+void open(ConnectDialog& dialog)
+{
+    dialog.show();
+    modalguard::claim(&dialog);
+    QTRY_VERIFY(child<QLineEdit>(dialog, "m_userName")->isEnabled());
+}
+
+// The window's save after a logon that worked; true when the store took
+// all of it.
+bool saved(ConnectDialog& dialog, const QString& user, const QString& password, const QString& host, int port)
+{
+    KeyStore* store = dialog.saveLogonInformation(user, password, host, port);
+    QSignalSpy ended(store, &KeyStore::saveEnded);
+    return ended.wait(30000) && ended.first().first().toBool();
 }
 
 struct Fields {
@@ -152,6 +173,7 @@ void KeyStoreTest::cleanupTestCase()
 void KeyStoreTest::nothingStored()
 {
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    open(dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Connect to Quorvane"));
     const Fields fields = fieldsOf(dialog);
     QCOMPARE(fields.host, QStringLiteral("localhost"));
@@ -187,6 +209,7 @@ void KeyStoreTest::connectStoresAsChosen()
     const QString password = QStringLiteral("  pass word\\ ");
     {
         ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+        open(dialog);
         QVERIFY(child<QCheckBox>(dialog, "m_saveCred")->isChecked());   // from the seed
         child<QLineEdit>(dialog, "m_host")->setText(host);
         child<QLineEdit>(dialog, "m_port")->setText(portText);
@@ -196,7 +219,7 @@ void KeyStoreTest::connectStoresAsChosen()
         child<QCheckBox>(dialog, "m_saveCred")->setChecked(choice == "credentials");
         child<QPushButton>(dialog, "m_connectButton")->click();
 
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(dialog.host(), QStringLiteral("srv.example"));
         QCOMPARE(dialog.port(), storedPort.isEmpty() ? 8443 : storedPort.toInt());
         QCOMPARE(dialog.username(), QStringLiteral("EXAMPLE\\admin"));
@@ -215,7 +238,7 @@ void KeyStoreTest::connectStoresAsChosen()
         QCOMPARE(stored("port"), forgotten ? QString() : QStringLiteral("1443"));
 
         // After the logon the window has the dialog store what was typed.
-        QVERIFY(dialog.saveLogonInformation(dialog.username(), dialog.password(), dialog.host(), dialog.port()));
+        QVERIFY(saved(dialog, dialog.username(), dialog.password(), dialog.host(), dialog.port()));
     }
 
     QCOMPARE(stored("save"), storedSave);
@@ -228,6 +251,7 @@ void KeyStoreTest::connectStoresAsChosen()
 
     // A new dialog comes back with what was kept.
     ConnectDialog again(kService, QStringLiteral("Quorvane"), QString());
+    open(again);
     const Fields fields = fieldsOf(again);
     QCOMPARE(fields.saveCredentials, credentialsKept);
     QCOMPARE(fields.saveHost, choice == "host");
@@ -251,6 +275,7 @@ void KeyStoreTest::unusableSaveEntry()
     seedOldCredentials();
     QVERIFY(store("save", save));
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    open(dialog);
     const Fields fields = fieldsOf(dialog);
     QCOMPARE(fields.host, QStringLiteral("localhost"));
     QCOMPARE(fields.port, QStringLiteral("443"));
@@ -263,6 +288,7 @@ void KeyStoreTest::missingPasswordGivesDefaults()
     seedOldCredentials();
     forget("password");
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    open(dialog);
     const Fields fields = fieldsOf(dialog);
     QCOMPARE(fields.host, QStringLiteral("localhost"));
     QCOMPARE(fields.port, QStringLiteral("443"));
@@ -277,6 +303,7 @@ void KeyStoreTest::presetHost()
 {
     seedOldCredentials();
     ConnectDialog stored(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
+    open(stored);
     QCOMPARE(fieldsOf(stored).host, QStringLiteral("fixed.example"));
     QCOMPARE(fieldsOf(stored).user, QStringLiteral("OLD\\user"));
     // The stored password belongs to old.example, not to the preset host.
@@ -285,6 +312,7 @@ void KeyStoreTest::presetHost()
 
     init();
     ConnectDialog nothing(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
+    open(nothing);
     QCOMPARE(fieldsOf(nothing).host, QStringLiteral("fixed.example"));
     QVERIFY(!child<QLineEdit>(nothing, "m_host")->isEnabled());
 }
@@ -319,6 +347,8 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
     seedOldCredentials(stored);
 
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+
+    open(dialog);
     QCOMPARE(fieldsOf(dialog).password, QStringLiteral("old password"));
     auto* hostField = child<QLineEdit>(dialog, "m_host");
     auto* portField = child<QLineEdit>(dialog, "m_port");
@@ -360,6 +390,7 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
 void KeyStoreTest::boxesExcludeEachOther()
 {
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    open(dialog);
     QCheckBox* host = child<QCheckBox>(dialog, "m_saveHost");
     QCheckBox* credentials = child<QCheckBox>(dialog, "m_saveCred");
     host->setChecked(true);
@@ -374,9 +405,9 @@ void KeyStoreTest::boxesExcludeEachOther()
 void KeyStoreTest::saveAgainAfterLogon()
 {
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    open(dialog);
     child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
-    QVERIFY(dialog.saveLogonInformation(QStringLiteral("DOM\\u"), QStringLiteral("pw"),
-                                        QStringLiteral("h.example"), 444));
+    QVERIFY(saved(dialog, QStringLiteral("DOM\\u"), QStringLiteral("pw"), QStringLiteral("h.example"), 444));
     QCOMPARE(stored("save"), QStringLiteral("1"));
     QCOMPARE(stored("username"), QStringLiteral("DOM\\u"));
     QCOMPARE(stored("port"), QStringLiteral("444"));
@@ -385,6 +416,7 @@ void KeyStoreTest::saveAgainAfterLogon()
 void KeyStoreTest::connectNeedsHostUserAndPassword()
 {
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    open(dialog);
     auto* connectButton = child<QPushButton>(dialog, "m_connectButton");
     QVERIFY(!connectButton->isEnabled()); // no user name yet
     child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("admin"));
@@ -420,6 +452,7 @@ void KeyStoreTest::portOutsideThePortsIsRefused()
     QFETCH(QString, portText);
     QFETCH(bool, refused);
     ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    open(dialog);
     child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("admin"));
     child<QLineEdit>(dialog, "m_password")->setText(QStringLiteral("pw"));
     auto* port = child<QLineEdit>(dialog, "m_port");
@@ -435,7 +468,7 @@ void KeyStoreTest::portOutsideThePortsIsRefused()
     QCOMPARE(note->text(), refused ? reason : QString());
     QCOMPARE(child<QLabel>(dialog, "m_portLabel")->styleSheet().isEmpty(), !refused);
     connectButton->click();
-    QCOMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
+    QTRY_COMPARE(dialog.result(), refused ? int(QDialog::Rejected) : int(QDialog::Accepted));
 
     port->setText(QStringLiteral("8443"));
     QVERIFY(connectButton->isEnabled());
@@ -462,6 +495,7 @@ void KeyStoreTest::keyStoreRefusalIsTold()
     QString told;
     {
         ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+        open(dialog);
         QCOMPARE(fieldsOf(dialog).password, QStringLiteral("old password"));
         child<QCheckBox>(dialog, "m_saveHost")->setChecked(choice == "host");
         child<QCheckBox>(dialog, "m_saveCred")->setChecked(false);
@@ -478,7 +512,7 @@ void KeyStoreTest::keyStoreRefusalIsTold()
         });
         answer.start(10);
         child<QPushButton>(dialog, "m_connectButton")->click();
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
     }
     QVERIFY2(told.startsWith(QStringLiteral("The key store did not remove the stored logon information (")),
              qPrintable(told));
@@ -515,6 +549,7 @@ void KeyStoreTest::refusalPartWayIsTold()
         QVERIFY(store("port", "1443"));
         {
             ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+            open(dialog);
             child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
             QTimer locker;
             locker.setSingleShot(true);
@@ -526,8 +561,8 @@ void KeyStoreTest::refusalPartWayIsTold()
                 QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
                 SLOT(start())));
             const auto unlockAgain = qScopeGuard([this] { QVERIFY(m_session.unlock()); });
-            QVERIFY(!dialog.saveLogonInformation(QStringLiteral("NEW\\user"), QStringLiteral("new password"),
-                                                 QStringLiteral("new.example"), 8443));
+            QVERIFY(!saved(dialog, QStringLiteral("NEW\\user"), QStringLiteral("new password"),
+                           QStringLiteral("new.example"), 8443));
             QVERIFY(locked);
             QDBusConnection::sessionBus().disconnect(
                 QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),

@@ -3,15 +3,19 @@
 
 #include "connectdialog.h"
 
+#include "ModalGuard.h"
+
 #include <QCheckBox>
 #include <QDirIterator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using veltrano::gui::ConnectDialog;
+using veltrano::gui::KeyStore;
 
 class KeyStoreNoBusTest : public QObject
 {
@@ -59,6 +63,10 @@ void KeyStoreNoBusTest::noKeyStore()
 {
     const QString password = QStringLiteral("no-bus-secret-7319");
     ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+    // The store is read once the dialog is open.
+    dialog.show();
+    modalguard::claim(&dialog);
+    QTRY_VERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("m_userName"))->isEnabled());
     auto* credentials = dialog.findChild<QCheckBox*>(QStringLiteral("m_saveCred"));
     auto* host = dialog.findChild<QCheckBox*>(QStringLiteral("m_saveHost"));
     auto* error = dialog.findChild<QLabel*>(QStringLiteral("m_errorLabel"));
@@ -78,9 +86,14 @@ void KeyStoreNoBusTest::noKeyStore()
     dialog.findChild<QLineEdit*>(QStringLiteral("m_password"))->setText(password);
     dialog.findChild<QPushButton*>(QStringLiteral("m_connectButton"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    QVERIFY(!dialog.saveLogonInformation(QStringLiteral("DOM\\admin"), password, QStringLiteral("h"), 443));
+    auto saved = [&dialog, &password] {
+        KeyStore* store = dialog.saveLogonInformation(QStringLiteral("DOM\\admin"), password, QStringLiteral("h"), 443);
+        QSignalSpy ended(store, &KeyStore::saveEnded);
+        return ended.wait(10000) && ended.first().first().toBool();
+    };
+    QVERIFY(!saved());
     host->setChecked(false);
-    QVERIFY(!dialog.saveLogonInformation(QStringLiteral("DOM\\admin"), password, QStringLiteral("h"), 443));
+    QVERIFY(!saved());
 
     // No plaintext fallback: nothing under HOME mentions the service or the
     // password.

@@ -1,18 +1,22 @@
 // The connect dialog against a key store that takes every call and never
-// answers (see KeyStoreTestSupport.h): the dialog shows the wait at once with
-// a way to stop it, ends each wait at its own limit, never calls the store
-// again once it let its time pass, and a Cancel is final.
+// answers (see KeyStoreTestSupport.h): the open dialog shows the wait at once
+// with a way to stop it, ends each wait at its own limit, never calls the
+// store again once it let its time pass, and a Cancel is final.
 
 #include "connectdialog.h"
 
 #include "KeyStoreTestSupport.h"
+#include "ModalGuard.h"
 
+#include <QAccessible>
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -20,6 +24,7 @@
 #include <memory>
 
 using veltrano::gui::ConnectDialog;
+using veltrano::gui::KeyStore;
 
 namespace {
 
@@ -71,6 +76,28 @@ void duringTheWait(int after, WaitSeen* seen, std::function<void(ConnectDialog*)
     });
 }
 
+// Opens the dialog as Connect does; the key store is read now.
+void open(ConnectDialog& dialog)
+{
+    dialog.show();
+    modalguard::claim(&dialog);
+}
+
+// The dialog is done with the store: its fields take input, or it closed.
+bool doneWaiting(ConnectDialog& dialog)
+{
+    return !dialog.isVisible() || child<QLineEdit>(&dialog, "m_userName")->isEnabled();
+}
+
+// What a screen reader was told as an alert: the texts of the widgets.
+QStringList* g_alerts = nullptr;
+
+void noteAlert(QAccessibleEvent* event)
+{
+    if (g_alerts && event->type() == QAccessible::Alert && event->accessibleInterface())
+        g_alerts->append(event->accessibleInterface()->text(QAccessible::Name));
+}
+
 } // namespace
 
 class KeyStoreSilentTest : public QObject
@@ -83,9 +110,16 @@ private slots:
         // The bus has no key store on it yet: reads fail at once.
         const QString error = m_store.start(false);
         QVERIFY2(error.isEmpty(), qPrintable(error));
+        QAccessible::installUpdateHandler(noteAlert);
+        QAccessible::setActive(true);
+        g_alerts = &m_alerts;
     }
 
-    void cleanupTestCase() { m_store.stop(); }
+    void cleanupTestCase()
+    {
+        g_alerts = nullptr;
+        m_store.stop();
+    }
 
     // The dialog is open and Connect asks the store to remove what must
     // not stay stored; the store takes the call and says nothing. The wait
@@ -95,8 +129,9 @@ private slots:
     {
         ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(),
                              20000 * keyStoreTimeScale());
+        open(dialog);
+        QTRY_VERIFY(doneWaiting(dialog));
         QVERIFY(m_store.claim());
-        dialog.show();
         child<QLineEdit>(&dialog, "m_userName")->setText(QStringLiteral("admin"));
         child<QLineEdit>(&dialog, "m_password")->setText(QStringLiteral("secret"));
         child<QCheckBox>(&dialog, "m_saveHost")->setChecked(false);
@@ -109,66 +144,97 @@ private slots:
         });
         clock.start();
         QTest::mouseClick(child<QPushButton>(&dialog, "m_connectButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 30000 * keyStoreTimeScale());
         const qint64 waited = clock.elapsed();
 
         QVERIFY(seen.shown && seen.waitShown && seen.fieldsOff && seen.cancelOn);
         QCOMPARE(seen.focused, QStringLiteral("m_stopWaitingButton"));
         QVERIFY(dialog.cancelled());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QVERIFY(!dialog.isVisible());
         // The Cancel ended the wait, not the limit.
         QVERIFY2(waited < 15000 * keyStoreTimeScale(), qPrintable(QString::number(waited)));
         QVERIFY(m_store.calls() >= 1);
         // Nothing more is asked of the store: a call would wait its limit.
+        const int calls = m_store.calls();
         clock.restart();
-        QVERIFY(!dialog.saveLogonInformation(QStringLiteral("admin"), QStringLiteral("secret"),
-                                             QStringLiteral("localhost"), 443));
+        KeyStore* store = dialog.saveLogonInformation(QStringLiteral("admin"), QStringLiteral("secret"),
+                                                      QStringLiteral("localhost"), 443);
+        QSignalSpy ended(store, &KeyStore::saveEnded);
+        QVERIFY(ended.wait(20000 * keyStoreTimeScale()));
+        QVERIFY(!ended.first().first().toBool());
         QVERIFY2(clock.elapsed() < 10000 * keyStoreTimeScale(), qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(m_store.calls(), calls);
+        // The dialog stayed closed.
+        QVERIFY(!dialog.isVisible());
     }
 
-    // A store that never answers: the dialog shows itself at once with the
-    // wait and Stop Waiting, and opens with its defaults once the limit
-    // passed; the line says why, and the store is not called again.
+    // A store that never answers: the open dialog shows the wait and Stop
+    // Waiting at once, and takes input with its defaults once the limit of
+    // the first read passed; the line says why, naming the setting, and is
+    // read out; the store is not called again.
     void limitEndsTheWait()
     {
-        WaitSeen seen;
-        duringTheWait(500, &seen);
-        QElapsedTimer clock;
-        clock.start();
+        m_alerts.clear();
         const int limit = 2000 * keyStoreTimeScale();
         ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(), limit);
+        WaitSeen seen;
+        duringTheWait(500, &seen);
+        // The same limit, timed plainly beside the dialog's wait: a second
+        // read waited for would end a whole limit after it.
+        QElapsedTimer clock;
+        qint64 plain = -1;
+        QTimer::singleShot(limit, [&plain, &clock] { plain = clock.elapsed(); });
+        clock.start();
+        open(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(doneWaiting(dialog), 10 * limit);
         const qint64 waited = clock.elapsed();
+        QTRY_VERIFY(plain >= 0);
 
         QVERIFY(seen.shown && seen.waitShown && seen.fieldsOff && seen.cancelOn);
         QCOMPARE(seen.focused, QStringLiteral("m_stopWaitingButton"));
-        // One call, ended by its limit: the reads after it are not made
+        // One read, ended by its limit: the reads after it are not made
         // (each would wait the limit again).
-        QVERIFY2(waited >= limit - 100 && waited < 2 * limit, qPrintable(QString::number(waited)));
+        QVERIFY2(waited >= limit - 100 && waited < plain + limit / 2,
+                 qPrintable(QStringLiteral("waited %1 ms, the plain limit %2 ms").arg(waited).arg(plain)));
         QVERIFY(!dialog.cancelled());
         QVERIFY(child<QWidget>(&dialog, "m_keyStoreWait")->isHidden());
         QCOMPARE(child<QLineEdit>(&dialog, "m_host")->text(), QStringLiteral("localhost"));
         QCOMPARE(child<QLineEdit>(&dialog, "m_port")->text(), QStringLiteral("443"));
-        const QString reason = QStringLiteral("Logon information is neither read from nor stored in the key store "
-                                              "for this connect: the key store did not answer within %1 s.")
-                                   .arg(limit / 1000);
+        const QString reason =
+            QStringLiteral("Logon information is neither read from nor stored in the key store for this connect: the "
+                           "key store had not finished reading an entry when the %1 s that one read or write of an "
+                           "entry may take ran out (each is a few calls to the store); the setting "
+                           "\"connection/keyStoreTimeoutSeconds\" gives more time.")
+                .arg(limit / 1000);
         QCOMPARE(child<QLabel>(&dialog, "m_errorLabel")->text(), reason);
         QVERIFY(!child<QLabel>(&dialog, "m_errorLabel")->isHidden());
         QVERIFY(!child<QCheckBox>(&dialog, "m_saveCred")->isEnabled());
         QCOMPARE(child<QCheckBox>(&dialog, "m_saveCred")->accessibleDescription(), reason);
+        // A screen reader finds the line with its text, and is told it as
+        // an alert once, as it appears (the events are seen only where the
+        // platform runs accessibility: not offscreen).
+        QAccessibleInterface* line = QAccessible::queryAccessibleInterface(child<QLabel>(&dialog, "m_errorLabel"));
+        QCOMPARE(line->text(QAccessible::Name), reason);
+        QVERIFY(!line->state().invisible);
+        if (QAccessible::isActive())
+            QCOMPARE(m_alerts.count(reason), 1);
         QVERIFY(m_store.calls() >= 1);
 
         // Connect goes on at once; the logon is not stored, and the store
         // is asked nothing more.
+        const int calls = m_store.calls();
         child<QLineEdit>(&dialog, "m_userName")->setText(QStringLiteral("admin"));
         child<QLineEdit>(&dialog, "m_password")->setText(QStringLiteral("secret"));
-        clock.restart();
         QTest::mouseClick(child<QPushButton>(&dialog, "m_connectButton"), Qt::LeftButton);
-        QCOMPARE(dialog.result(), int(QDialog::Accepted));
-        QVERIFY(!dialog.saveLogonInformation(QStringLiteral("admin"), QStringLiteral("secret"),
-                                             QStringLiteral("localhost"), 443));
+        QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
+        KeyStore* store = dialog.saveLogonInformation(QStringLiteral("admin"), QStringLiteral("secret"),
+                                                      QStringLiteral("localhost"), 443);
+        QSignalSpy ended(store, &KeyStore::saveEnded);
+        QVERIFY(ended.wait(10 * limit));
+        QVERIFY(!ended.first().first().toBool());
         // Already said in the dialog: the window tells it no second time.
         QVERIFY(!dialog.keyStoreReachable());
-        QVERIFY2(clock.elapsed() < limit, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(m_store.calls(), calls);
     }
 
     void stopOrCancelTheWait_data()
@@ -197,6 +263,8 @@ private slots:
         QElapsedTimer clock;
         clock.start();
         ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(), 60000);
+        open(dialog);
+        QTRY_VERIFY_WITH_TIMEOUT(doneWaiting(dialog), 60000);
         QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(seen.shown && seen.waitShown);
         QCOMPARE(dialog.cancelled(), cancelled);
@@ -213,6 +281,7 @@ private slots:
 
 private:
     SilentKeyStore m_store;
+    QStringList m_alerts;
 };
 
 QTEST_MAIN(KeyStoreSilentTest)

@@ -16,6 +16,7 @@
 #include "SideBySide.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 
@@ -169,14 +170,24 @@ inline Settled runUntilQuiet(WorkWatch& watch, std::chrono::steady_clock::time_p
     Settled settled;
     // The work before the first round (the click, the Connect) ends here.
     Clock::time_point lastWork = Clock::now();
+    if (watch.tracing()) {
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        std::fprintf(stderr, " the work before the first round ended at %.3f ms (window thread's processor time %.3f ms)\n",
+                     since(lastWork), double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+    }
     watch.takeWork();
     if (watch.painted())
         settled.paintedMs = since(lastWork);
     for (;;) {
         QApplication::processEvents(QEventLoop::AllEvents);
         const Clock::time_point end = Clock::now();
-        if (watch.tracing())
-            std::fprintf(stderr, " round ended at %.3f ms\n", since(end));
+        if (watch.tracing()) {
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            std::fprintf(stderr, " round ended at %.3f ms (window thread's processor time %.3f ms)\n", since(end),
+                         double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+        }
         const bool worked = watch.takeWork();
         if (worked)
             lastWork = end;

@@ -131,6 +131,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -424,8 +425,12 @@ int runChild(const QStringList& arguments)
         std::vector<std::unique_ptr<QWidget>> views;
         Settled settled;
         WorkWatch watch(&plainWindow);
-        if (watch.tracing())
-            std::fprintf(stderr, "plain %s\n", name.constData());
+        if (watch.tracing()) {
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            std::fprintf(stderr, "plain %s (window thread's processor time %.3f ms)\n", name.constData(),
+                         double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+        }
         auto makeCalls = [&] {
             for (const QString& call : calls) {
                 const auto callStart = std::chrono::steady_clock::now();
@@ -489,8 +494,12 @@ int runChild(const QStringList& arguments)
         {
             WorkWatch watch(page);
             const PaintTally tally("console " + entry->text().toUtf8());
-            if (watch.tracing())
-                std::fprintf(stderr, "console %s\n", qPrintable(entry->text()));
+            if (watch.tracing()) {
+                timespec cpu{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+                std::fprintf(stderr, "console %s (window thread's processor time %.3f ms)\n",
+                             qPrintable(entry->text()), double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+            }
             profiled(profiling, "console " + entry->text().toUtf8(), [&] {
                 const auto start = std::chrono::steady_clock::now();
                 bar->selectActionAt(index);

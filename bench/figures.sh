@@ -168,8 +168,8 @@ measureTicks() {
 }
 
 for what in "${rows[@]}"; do
-  if [ $timeOnly = 1 ] && [ "$what" != tick ] && [ "$what" != monitoring ]; then
-    echo "--time: row $what has no time column (tick and monitoring have)" >&2
+  if [ $timeOnly = 1 ] && [ "$what" != tick ] && [ "$what" != monitoring ] && [ "$what" != firstclick ]; then
+    echo "--time: row $what has no time column (tick, monitoring and first click have)" >&2
     continue
   fi
   case "$what" in
@@ -188,8 +188,27 @@ for what in "${rows[@]}"; do
       tag=$(basename "$(dirname "$(stripped bench_connect "$from")")")
       bin=$(stripped bench_firstclick "$from")
       n=${FIGURES_CLICK_N:-1}
-      # The side-bar entries, from one run at full speed.
-      mapfile -t pages < <("$from/bench/bench_firstclick" "$n" 1 | awk '/ view\(s\), / { print $1 }')
+      # The time columns: one run of FIGURES_PAIRS pairs at full speed (each
+      # a fresh console, the sides taking turns going first), per page the
+      # median, least and greatest of the pairs' ratios to the first paint,
+      # and the machine's load. Its pages are the side-bar entries.
+      "$from/bench/bench_firstclick" "$n" "${FIGURES_PAIRS:-41}" > "$work/$tag-click-times" 2> /dev/null \
+        || echo "failed: bench_firstclick (time run)" >&2
+      mapfile -t pages < <(awk '/ view\(s\), / { print $1 }' "$work/$tag-click-times")
+      clickTime() {
+        awk -v p="$1" '/ view\(s\), / { page = $1 }
+          /^ to the first paint/ { first = 1; next }
+          first && /ratio \(per pair\)/ { if (page == p) r = sprintf("%.2f %.2f-%.2f", $5, $4, $6); first = 0 }
+          /^machine load/ { l = $3 }
+          END { if (r == "") r = "- -"; if (l == "") l = "-"; print r, l }' "$work/$tag-click-times"
+      }
+      if [ $timeOnly = 1 ]; then
+        for page in "${pages[@]}"; do
+          read -r -a t <<< "$(clickTime "$page")"
+          row "first click $page (N=$n)$label" - - "<= 1.5" "${t[@]}"
+        done
+        continue
+      fi
       # The stand-in served by "serve" while the profiled runs go.
       fifo="$work/$tag-serve.in"
       mkfifo "$fifo"
@@ -211,8 +230,9 @@ for what in "${rows[@]}"; do
         plainDump=$(grep -l "Trigger: Client Request: plain $page" "$out".[0-9]*-01 | head -1)
         consoleDump=${consoleDump#"$out".}
         plainDump=${plainDump#"$out".}
+        read -r -a t <<< "$(clickTime "$page")"
         row "first click $page (N=$n)$label" "$(instructions "$out" "${consoleDump%-01}")" \
-          "$(instructions "$out" "${plainDump%-01}")" "<= 1.5"
+          "$(instructions "$out" "${plainDump%-01}")" "<= 1.5" "${t[@]}"
       done
       exec 9>&-
       wait "$server" || true

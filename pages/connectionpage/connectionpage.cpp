@@ -47,9 +47,12 @@ void ConnectionPage::activate(bool checked)
     if (checked && serviceSupported()) {
         showInStack();
         buildCurrentTabs();
-        // The page is painted before the shown tab asks the server for its
-        // status.
-        callAfterPaint([this] { currentTabChanged(); });
+        // The shown tab asks the server for its status at once, before the
+        // page is painted: the page's first paint shows the answer. Asked
+        // after that paint, the answer repainted the figures at once, and a
+        // second paint right after a first waits for the display to have
+        // taken the first.
+        currentTabChanged();
         return;
     }
     stopRefreshTimers();

@@ -4,8 +4,11 @@
 
 #include "GatewayTestSupport.h"
 
+#include "sidebar.h"
+
 #include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -45,6 +48,7 @@ private slots:
     void overviewCountersAndButtons();
     void sessionEndLeavesNoServerText();
     void onlyTheTabOnScreenAsksForItsList();
+    void firstPaintShowsTheCounters();
 };
 
 void GatewayFrameTest::timersFollowTheTab()
@@ -196,3 +200,42 @@ void GatewayFrameTest::onlyTheTabOnScreenAsksForItsList()
 
 QTEST_MAIN(GatewayFrameTest)
 #include "tst_gatewayframe.moc"
+
+// A click on the side bar's entry shows the Overview with its counters in
+// the page's first paint: the tab asks the server before the page is
+// painted. Asked after it, the answer painted the counters again at once,
+// and a second paint right after a first waits for the display.
+void GatewayFrameTest::firstPaintShowsTheCounters()
+{
+    QVERIFY(m_window.showSized());
+    // The counters' first paint after the click, and what it showed.
+    struct FirstPaint : QObject {
+        bool painted = false;
+        QString shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (!painted && event->type() == QEvent::Paint
+                && watched->objectName() == QLatin1String("page1_ConStatus_Number_of_Connections")) {
+                painted = true;
+                shown = static_cast<QLabel*>(watched)->text();
+            }
+            return false;
+        }
+    };
+    auto* bar = m_window.widget<SideBar>("m_sideBar");
+    const QList<QAction*> entries = bar->findChildren<QAction*>();
+    auto click = [bar](QAction* entry) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionRect(entry).center());
+    };
+    // From another page, after the session that ended before this one has
+    // left the counters empty; the page shows its Overview.
+    click(entries.at(0));
+    QTRY_VERIFY(!entries.at(veltrano::gui::MainWindow::GatewayPage)->isChecked());
+    tabs()->setCurrentIndex(0);
+    FirstPaint watch;
+    qApp->installEventFilter(&watch);
+    click(entries.at(veltrano::gui::MainWindow::GatewayPage));
+    QTRY_VERIFY(watch.painted);
+    qApp->removeEventFilter(&watch);
+    QVERIFY2(watch.shown.toInt() >= 3, qPrintable(watch.shown));
+}

@@ -104,10 +104,10 @@ constexpr quint32 kAllColumns = ~quint32(0);
 // The hooks (below) of a statistics class T whose wire record tells its
 // connection by `connectionID` and `connectedOn`, converted by
 // T::fromThrift, its object keeping the refill's number in m_refillIndex (T
-// makes them its friend). The class's own hooks add assign. Defined here,
-// made where the refill is (QConnectionRefill is instantiated once, in the
-// refill's own source): put in the refill's loops, not called for every
-// record.
+// makes them its friend). The class's own hooks add its Counters, counters
+// and assign. Defined here, made where the refill is (QConnectionRefill is
+// instantiated once, in the refill's own source): put in the refill's loops,
+// not called for every record.
 template <typename T, typename Record>
 struct QWireConnectionHooks {
     static qint32 key(const Record& record) { return record.connectionID; }

@@ -104,10 +104,10 @@ constexpr quint32 kAllColumns = ~quint32(0);
 // The hooks (below) of a statistics class T whose wire record tells its
 // connection by `connectionID` and `connectedOn`, converted by
 // T::fromThrift, its object keeping the refill's number in m_refillIndex (T
-// makes them its friend). The class's own hooks add assign. Defined here,
-// made where the refill is (QConnectionRefill is instantiated once, in the
-// refill's own source): put in the refill's loops, not called for every
-// record.
+// makes them its friend). The class's own hooks add its Counters, counters
+// and assign. Defined here, made where the refill is (QConnectionRefill is
+// instantiated once, in the refill's own source): put in the refill's loops,
+// not called for every record.
 template <typename T, typename Record>
 struct QWireConnectionHooks {
     static qint32 key(const Record& record) { return record.connectionID; }
@@ -123,7 +123,9 @@ struct QWireConnectionHooks {
 //   qint32 key(const Record&);                 // the connection's id
 //   std::int64_t started(const Record&);       // when it started, as the wire says
 //   QSharedPointer<T> convert(const Record&);
-//   quint32 assign(T&, const Record&);         // the counters that changed, as columns
+//   struct Counters;                           // what a record of a known connection moves on
+//   Counters counters(const Record&);
+//   quint32 assign(T&, const Counters&);       // the counters that changed, as columns
 //   quint32& index(T&);                        // a number the object keeps for the refill
 // Only one thread uses an object at a time. The passes of a refill are
 // defined in QConnectionRefillPasses.h, which only the source that makes
@@ -153,15 +155,17 @@ private:
     };
 
     // The passes of refill, in their order.
-    // Each record's id (with its index) and start, read in the answer's
-    // order; the ids sorted into m_ids.
+    // Each record's id (with its index), start and counters, read in the
+    // answer's order, in one pass (the records are read once, as memory
+    // has them); the ids sorted into m_ids.
     void readAnswer(const std::vector<Record>& answer);
     // The known connections of this answer, in the order of the ids, made
     // in one walk beside the last ones: each record matched with the object
     // of its connection, if known, by numbers alone (m_known, m_rowOfRecord).
     void matchKnown();
-    // Each record, in the answer's order, into its object: the counters of
-    // a known one assigned, a new one converted.
+    // Each connection, in the order of the ids: the counters of a known one
+    // assigned from those read (its record not read again), a new one
+    // converted from its record.
     void applyRecords(const std::vector<Record>& answer);
     // The shown entries that stay, in the order the table shows them, into
     // `rows`; answers how many.
@@ -180,8 +184,10 @@ private:
     std::vector<std::uint64_t> m_ids;
     std::vector<std::uint64_t> m_sortRoom;
     std::vector<quint32> m_rowOfRecord;
-    // When each record of this answer started, in the answer's order.
+    // When each record of this answer started, and its counters, in the
+    // answer's order.
     std::vector<std::int64_t> m_started;
+    std::vector<typename Hooks::Counters> m_counters;
 };
 
 } // namespace veltrano::data

@@ -49,6 +49,7 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_sortRoom.clear();
     m_rowOfRecord.clear();
     m_started.clear();
+    m_counters.clear();
 }
 
 template <typename T, typename Record, typename Hooks>
@@ -75,15 +76,18 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
 template <typename T, typename Record, typename Hooks>
 void QConnectionRefill<T, Record, Hooks>::readAnswer(const std::vector<Record>& answer)
 {
-    // As memory has the answer: each record's id (with its index) and
-    // start.
+    // As memory has the answer: each record's id (with its index), start
+    // and counters.
     const std::size_t count = answer.size();
     m_answerIds.clear();
     m_answerIds.reserve(count);
     m_started.resize(count);
+    m_counters.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
-        m_started[i] = Hooks::started(answer[i]);
+        const Record& record = answer[i];
+        m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(record))) << 32 | i);
+        m_started[i] = Hooks::started(record);
+        m_counters[i] = Hooks::counters(record);
     }
     // The same ids in the same order as the last answer: in the same order
     // once sorted.
@@ -128,28 +132,28 @@ void QConnectionRefill<T, Record, Hooks>::applyRecords(const std::vector<Record>
 {
     using refillpasses::fetchAhead;
     using refillpasses::kFetchAhead;
-    const std::size_t count = answer.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        // The known connection of a record two steps ahead, its object (the
-        // part the counters are in, and the refill's number) one step ahead.
-        if (i + 2 * kFetchAhead < count)
-            fetchAhead(&m_known[m_rowOfRecord[i + 2 * kFetchAhead]]);
-        if (i + kFetchAhead < count) {
-            if (T* ahead = m_known[m_rowOfRecord[i + kFetchAhead]].entry.data()) {
+    // The known connections lie in the order of the ids, as m_ids does;
+    // the counters of each are read from their flat copy, not its record.
+    const std::size_t count = m_known.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        // The object a few steps ahead (the part the counters are in, and
+        // the refill's number), and its counters.
+        if (k + kFetchAhead < count) {
+            if (T* ahead = m_known[k + kFetchAhead].entry.data()) {
                 fetchAhead(ahead, qMin(sizeof(T), std::size_t(128)));
                 fetchAhead(&Hooks::index(*ahead));
+                fetchAhead(&m_counters[quint32(m_ids[k + kFetchAhead])], sizeof(typename Hooks::Counters));
             }
         }
-        const quint32 row = m_rowOfRecord[i];
-        Known& known = m_known[row];
-        const Record& record = answer[i];
+        const quint32 index = quint32(m_ids[k]);
+        Known& known = m_known[k];
         if (known.entry) {
-            known.changed = Hooks::assign(*known.entry, record);
+            known.changed = Hooks::assign(*known.entry, m_counters[index]);
         } else {
-            known.entry = Hooks::convert(record);
+            known.entry = Hooks::convert(answer[index]);
             known.changed = kAllColumns;
         }
-        Hooks::index(*known.entry) = row;
+        Hooks::index(*known.entry) = quint32(k);
     }
 }
 

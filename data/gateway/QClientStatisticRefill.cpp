@@ -6,21 +6,33 @@
 
 namespace veltrano::data::rdgateway::detail {
 
-quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Record& r)
+ClientStatisticRefillHooks::Counters ClientStatisticRefillHooks::counters(const Record& r)
+{
+    Counters c;
+    c.connectionDuration = r.connectionDuration;
+    c.inactiveDuration = r.inactiveDuration;
+    c.byteSent = r.byteSent;
+    c.bytesReceived = r.bytesReceived;
+    c.port = static_cast<quint16>(r.port);
+    c.protocol = static_cast<quint16>(r.protocol);
+    c.transportMode = r.__isset.transportMode ? r.transportMode : qint8(QClientStatistic::ChunkedTransfer);
+    return c;
+}
+
+quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Counters& c)
 {
     // The columns of connectionCell: 4 duration, 5 idle time (the id and
     // the start, columns 0 and 3, are what the object was found by); the
     // rest shows in the details only.
     constexpr quint32 kDetails = ChangedColumns::kDetails;
     ChangedColumns changed;
-    changed.set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
-    changed.set(s.m_inactiveDuration, r.inactiveDuration, 1u << 5);
-    changed.set(s.m_port, static_cast<quint16>(r.port), kDetails);
-    changed.set(s.m_protocol, static_cast<quint16>(r.protocol), kDetails);
-    changed.set(s.m_byteSent, r.byteSent, kDetails);
-    changed.set(s.m_bytesReceived, r.bytesReceived, kDetails);
-    changed.set(s.m_transportMode, r.__isset.transportMode ? r.transportMode : qint8(QClientStatistic::ChunkedTransfer),
-        kDetails);
+    changed.set(s.m_connectionDuration, c.connectionDuration, 1u << 4);
+    changed.set(s.m_inactiveDuration, c.inactiveDuration, 1u << 5);
+    changed.set(s.m_port, c.port, kDetails);
+    changed.set(s.m_protocol, c.protocol, kDetails);
+    changed.set(s.m_byteSent, c.byteSent, kDetails);
+    changed.set(s.m_bytesReceived, c.bytesReceived, kDetails);
+    changed.set(s.m_transportMode, c.transportMode, kDetails);
     return changed.columns;
 }
 

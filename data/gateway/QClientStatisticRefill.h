@@ -16,8 +16,19 @@ namespace detail {
 struct ClientStatisticRefillHooks
     : QWireConnectionHooks<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic> {
     using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
-    // Inline, defined where the refill is made (its one caller).
-    static inline quint32 assign(QClientStatistic& statistic, const Record& record);
+    // What moves on while a connection lasts, read from each record once.
+    struct Counters {
+        qint64 connectionDuration = 0;
+        qint64 inactiveDuration = 0;
+        qint64 byteSent = 0;
+        qint64 bytesReceived = 0;
+        quint16 port = 0;
+        quint16 protocol = 0;
+        qint8 transportMode = 0;
+    };
+    // Inline, defined where the refill is made (their one caller).
+    static inline Counters counters(const Record& record);
+    static inline quint32 assign(QClientStatistic& statistic, const Counters& counters);
 };
 } // namespace detail
 

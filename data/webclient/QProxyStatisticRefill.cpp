@@ -6,19 +6,31 @@
 
 namespace veltrano::data::rdwebclient::detail {
 
-quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Record& r)
+ProxyStatisticRefillHooks::Counters ProxyStatisticRefillHooks::counters(const Record& r)
+{
+    Counters c;
+    c.connectionDuration = r.connectionDuration;
+    c.inactivityDuration = r.inactivityDuration;
+    c.byteSent = r.byteSent;
+    c.bytesReceived = r.bytesReceived;
+    c.targetComputerPort = static_cast<quint16>(r.targetComputerPort);
+    c.clientComputerPort = static_cast<quint16>(r.clientComputerPort);
+    return c;
+}
+
+quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Counters& c)
 {
     // The columns of connectionCell: 4 duration, 5 idle time (the start,
     // column 3, is part of what the object was found by); the rest shows in
     // the details only.
     constexpr quint32 kDetails = ChangedColumns::kDetails;
     ChangedColumns changed;
-    changed.set(s.m_connectionDuration, r.connectionDuration, 1u << 4);
-    changed.set(s.m_inactivityDuration, r.inactivityDuration, 1u << 5);
-    changed.set(s.m_targetComputerPort, static_cast<quint16>(r.targetComputerPort), kDetails);
-    changed.set(s.m_clientComputerPort, static_cast<quint16>(r.clientComputerPort), kDetails);
-    changed.set(s.m_byteSent, r.byteSent, kDetails);
-    changed.set(s.m_bytesReceived, r.bytesReceived, kDetails);
+    changed.set(s.m_connectionDuration, c.connectionDuration, 1u << 4);
+    changed.set(s.m_inactivityDuration, c.inactivityDuration, 1u << 5);
+    changed.set(s.m_targetComputerPort, c.targetComputerPort, kDetails);
+    changed.set(s.m_clientComputerPort, c.clientComputerPort, kDetails);
+    changed.set(s.m_byteSent, c.byteSent, kDetails);
+    changed.set(s.m_bytesReceived, c.bytesReceived, kDetails);
     return changed.columns;
 }
 

@@ -15,8 +15,18 @@ namespace veltrano::data::rdwebclient {
 namespace detail {
 struct ProxyStatisticRefillHooks : QWireConnectionHooks<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic> {
     using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
-    // Inline, defined where the refill is made (its one caller).
-    static inline quint32 assign(QProxyStatistic& statistic, const Record& record);
+    // What moves on while a connection lasts, read from each record once.
+    struct Counters {
+        qint64 connectionDuration = 0;
+        qint64 inactivityDuration = 0;
+        qint64 byteSent = 0;
+        qint64 bytesReceived = 0;
+        quint16 targetComputerPort = 0;
+        quint16 clientComputerPort = 0;
+    };
+    // Inline, defined where the refill is made (their one caller).
+    static inline Counters counters(const Record& record);
+    static inline quint32 assign(QProxyStatistic& statistic, const Counters& counters);
 };
 } // namespace detail
 

@@ -7,6 +7,7 @@
 
 #include "AppContextCall.h"
 #include "QDataConversions.h"
+#include "gateway/QClientStatisticRefill.h"
 #include "QueryPermission.h"
 
 #include "directory/QUserGroupInfo.h"

@@ -77,6 +77,15 @@ namespace veltrano::gui {
 class MainWindowInterface;
 }
 
+// The monitoring tables' refills (gateway/QClientStatisticRefill.h,
+// webclient/QProxyStatisticRefill.h).
+namespace veltrano::data {
+template <typename T>
+struct QRefilledList;
+namespace rdgateway { class QClientStatisticRefill; }
+namespace rdwebclient { class QProxyStatisticRefill; }
+} // namespace veltrano::data
+
 namespace veltrano::kmqquorvane {
 
 class SettingsTrustedFingerprintStore;

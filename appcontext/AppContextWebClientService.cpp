@@ -5,6 +5,7 @@
 
 #include "AppContextCall.h"
 #include "QDataConversions.h"
+#include "webclient/QProxyStatisticRefill.h"
 
 #include "RDWebClientAdminService.h"
 #include "SecretText.h"

@@ -279,7 +279,7 @@ inline void showPlainTarget(QLabel* label, const std::string& computer, const st
 
 // The main() of a monitoring page's benchmark:
 //
-//   bench_<page>monitoring [N] [ticks] [churn|scattered] [sort=COLUMN[d]] [click]
+//   bench_<page>monitoring [N] [ticks] [churn|scattered|server] [sort=COLUMN[d]] [click]
 //   (defaults: 5000, 50, no churn, sorted by id ascending)
 //
 // The window is connected to a stand-in seeded with N records, shows the
@@ -287,7 +287,9 @@ inline void showPlainTarget(QLabel* label, const std::string& computer, const st
 // list in a new order with moved-on counters; with "churn" a tenth of the
 // connections of each tick have ended (side by side in a table sorted by
 // id) and as many are new, with "scattered" the tenth that ended is spread
-// over the whole list (Churn.h). "sort=" sorts both tables by that column
+// over the whole list and the new ids fall between earlier ones (Churn.h),
+// with "server" as scattered but as a server gives it: the new ids above
+// every id before, every answer by id. "sort=" sorts both tables by that column
 // before the ticks (as a click on its title does; "d" descending). "click"
 // instead times one pair: the first click onto the user column's title,
 // which sorts by a text (under the profiler, QUORVANE_BENCH_PROFILE selects
@@ -362,7 +364,8 @@ int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Rec
     // The answers of the ticks, as wire records: the stand-in's in a new
     // order with moved-on counters each time; with churn, a tenth of the
     // connections of each tick ended and as many new ones in their places
-    // (Churn.h), the selected one kept. One answer for every tick, the
+    // (Churn.h), the selected one kept. A server's churn keeps the order:
+    // every answer by id. One answer for every tick, the
     // warm-up ticks too: none comes round twice.
     std::mt19937 random(7);
     std::vector<std::vector<Record>> lists;
@@ -375,7 +378,11 @@ int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Rec
             record.connectionDuration += 2 * t;
             list.push_back(std::move(record));
         }
-        std::shuffle(list.begin(), list.end(), random);
+        if (churnShuffled(churn))
+            std::shuffle(list.begin(), list.end(), random);
+        else
+            std::sort(list.begin(), list.end(),
+                      [](const Record& a, const Record& b) { return a.connectionID < b.connectionID; });
         lists.push_back(std::move(list));
     }
     // The console's tick from the answer: the context's refill of the
@@ -445,9 +452,19 @@ int runMonitoringPage(int argc, char** argv, const MonitoringPageBench<Page, Rec
     std::snprintf(note, sizeof note, "remote call %.2f ms, whole tick as the timer runs it %.2f ms (medians)",
                   medianMs(fetchTimes), medianMs(tickTimes));
     title += " at " + std::to_string(n) + " " + bench.rows;
-    if (churn != ChurnShape::None)
-        title += churn == ChurnShape::Scattered ? ", a tenth new each tick, the ended ones scattered"
-                                                : ", a tenth new each tick";
+    switch (churn) {
+    case ChurnShape::None:
+        break;
+    case ChurnShape::Contiguous:
+        title += ", a tenth new each tick";
+        break;
+    case ChurnShape::Scattered:
+        title += ", a tenth new each tick, the ended ones scattered";
+        break;
+    case ChurnShape::ServerLike:
+        title += ", a tenth new each tick as a server gives it (ids rising, the answer by id)";
+        break;
+    }
     if (!click)
         title += ", sorted by column " + std::to_string(sortColumn) + (order == Qt::DescendingOrder ? " descending" : "");
     printMonitoringTicks(title, times, note, kept);

@@ -36,6 +36,8 @@
 
 #include "PlainConnectionTable.h"
 #include "QSortedConnectionModels.h"
+#include "gateway/QClientStatisticRefill.h"
+#include "webclient/QProxyStatisticRefill.h"
 #include "RetiredData.h"
 #include "tableviews.h"
 

@@ -15,8 +15,11 @@
 # Rows: connect firstclick tick monitoring startup. The monitoring rows are
 # each page's bench sorted by id and by the user column (a text), each as it
 # is, with contiguous churn (a tenth of the connections new each tick, the
-# ended ones side by side) and with scattered churn (the ended ones all over
-# the table), and the first click onto the user column's title. --time
+# ended ones side by side), with scattered churn (the ended ones all over
+# the table, new ids among earlier ones, every answer shuffled: the hard
+# case) and with a server's churn beside it (scattered ends, ids rising each
+# tick, every answer by id), and the first click onto the user column's
+# title. --time
 # leaves valgrind out and prints only the time columns of the tick and
 # monitoring rows (minutes, not an hour): the figures to take again on a
 # quiet machine. The benches are copied without their debug information
@@ -27,7 +30,7 @@
 # Environment: FIGURES_N (Connect sizes, default "1000 10000"),
 # FIGURES_ROWS (monitoring and tick rows, default 5000; "5000 50000" for
 # both), FIGURES_SHAPES (monitoring rows, default "plain churn scattered
-# plain,sort=1 churn,sort=1 scattered,sort=1 click"), FIGURES_CLICK_N
+# server plain,sort=1 churn,sort=1 scattered,sort=1 server,sort=1 click"), FIGURES_CLICK_N
 # (first click scale, default 1), FIGURES_PAIRS (pairs of a time run,
 # default 41), FIGURES_KEEP=1 keeps the callgrind files (their folder is
 # printed) for callgrind_annotate.
@@ -226,7 +229,7 @@ for what in "${rows[@]}"; do
   monitoring)
     for r in ${FIGURES_ROWS:-5000}; do
       for bench in gatewaymonitoring webclientmonitoring; do
-        for shape in ${FIGURES_SHAPES:-plain churn scattered plain,sort=1 churn,sort=1 scattered,sort=1 click}; do
+        for shape in ${FIGURES_SHAPES:-plain churn scattered server plain,sort=1 churn,sort=1 scattered,sort=1 server,sort=1 click}; do
           IFS=, read -r -a args <<< "$shape"
           [ "${args[0]}" = plain ] && args=("${args[@]:1}")
           target="<= 1.0"

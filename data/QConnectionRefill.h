@@ -26,19 +26,13 @@
 // its ids are chosen, makes a refill cost more than sorting them: a few
 // passes over the answer, plus the table's rows once.
 
-#include "QDataConversions.h"
-#include "QLazyWireTexts.h"
-
 #include <QList>
-#include <QString>
 #include <QtGlobal>
 #include <QSharedPointer>
 #include <QVector>
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
-#include <utility>
 #include <vector>
 
 namespace veltrano::data {
@@ -107,26 +101,13 @@ struct QRefilledList {
 // Every column of a row (a new row, or one whose every value may differ).
 constexpr quint32 kAllColumns = ~quint32(0);
 
-// Asks the processor to load the `size` bytes at `at` into its cache, without
-// waiting for them. A refill reads thousands of records and objects in an
-// order memory does not have them in (the answer by id, the objects by row);
-// each fetched this many steps before it is read, several come from memory
-// at once instead of one after the other.
-constexpr std::size_t kFetchAhead = 8;
-
-inline void fetchAhead(const void* at, std::size_t size)
-{
-    const char* bytes = static_cast<const char*>(at);
-    for (std::size_t offset = 0; offset < size; offset += 64)
-        __builtin_prefetch(bytes + offset);
-}
-
 // The hooks (below) of a statistics class T whose wire record tells its
 // connection by `connectionID` and `connectedOn`, converted by
 // T::fromThrift, its object keeping the refill's number in m_refillIndex (T
 // makes them its friend). The class's own hooks add assign. Defined here,
 // made where the refill is (QConnectionRefill is instantiated once, in the
-// class's source): put in the refill's loops, not called for every record.
+// refill's own source): put in the refill's loops, not called for every
+// record.
 template <typename T, typename Record>
 struct QWireConnectionHooks {
     static qint32 key(const Record& record) { return record.connectionID; }
@@ -144,7 +125,9 @@ struct QWireConnectionHooks {
 //   QSharedPointer<T> convert(const Record&);
 //   quint32 assign(T&, const Record&);         // the counters that changed, as columns
 //   quint32& index(T&);                        // a number the object keeps for the refill
-// Only one thread uses an object at a time.
+// Only one thread uses an object at a time. The passes of a refill are
+// defined in QConnectionRefillPasses.h, which only the source that makes
+// the refill of a class includes.
 template <typename T, typename Record, typename Hooks>
 class QConnectionRefill {
 public:
@@ -155,17 +138,7 @@ public:
     QRefilledList<T> refill(const std::vector<Record>& answer, const QList<Item>& shown);
 
     // Forgets every connection (the session ended).
-    void clear()
-    {
-        m_known.clear();
-        m_next.clear();
-        m_answerIds.clear();
-        m_lastAnswerIds.clear();
-        m_ids.clear();
-        m_sortRoom.clear();
-        m_rowOfRecord.clear();
-        m_started.clear();
-    }
+    void clear();
 
     std::size_t size() const { return m_known.size(); }
 
@@ -178,6 +151,23 @@ private:
         quint32 changed = 0;
         bool placed = false;
     };
+
+    // The passes of refill, in their order.
+    // Each record's id (with its index) and start, read in the answer's
+    // order; the ids sorted into m_ids.
+    void readAnswer(const std::vector<Record>& answer);
+    // The known connections of this answer, in the order of the ids, made
+    // in one walk beside the last ones: each record matched with the object
+    // of its connection, if known, by numbers alone (m_known, m_rowOfRecord).
+    void matchKnown();
+    // Each record, in the answer's order, into its object: the counters of
+    // a known one assigned, a new one converted.
+    void applyRecords(const std::vector<Record>& answer);
+    // The shown entries that stay, in the order the table shows them, into
+    // `rows`; answers how many.
+    int takeShown(const QList<Item>& shown, QRefilledList<T>& rows);
+    // The other connections, in the answer's order, after the `made` ones.
+    void takeFresh(QRefilledList<T>& rows, int made);
 
     // The connections of the last answer, by slot.
     std::vector<Known> m_known;
@@ -193,139 +183,5 @@ private:
     // When each record of this answer started, in the answer's order.
     std::vector<std::int64_t> m_started;
 };
-
-// Out of the class: not inline, so that a class whose hooks are defined in
-// its source makes it there alone (extern template).
-template <typename T, typename Record, typename Hooks>
-QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<Record>& answer,
-                                                           const QList<Item>& shown)
-{
-    // A reply is bounded far below 2^32 records; indexes are counted in
-    // 32 bits.
-    Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
-    const std::size_t count = answer.size();
-    // The answer read in its own order, as memory has it: each record's id
-    // (with its index) and start.
-    m_answerIds.clear();
-    m_answerIds.reserve(count);
-    m_started.resize(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
-        m_started[i] = Hooks::started(answer[i]);
-    }
-    // The same ids in the same order as the last answer: in the same
-    // order once sorted.
-    if (m_answerIds != m_lastAnswerIds)
-        sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
-    m_lastAnswerIds.swap(m_answerIds);
-
-    // The new list of known connections, in the order of the ids, made
-    // in one walk beside the old one: each record matched with the object
-    // of its connection, if known, by numbers alone (no record or object
-    // read here).
-    m_next.clear();
-    m_next.reserve(count);
-    m_rowOfRecord.resize(count);
-    auto old = m_known.begin();
-    const auto oldEnd = m_known.end();
-    std::uint64_t slot = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint64_t id = m_ids[k] >> 32;
-        const quint32 index = quint32(m_ids[k]);
-        // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
-        slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
-        const std::int64_t started = m_started[index];
-        while (old != oldEnd && old->slot < slot)
-            ++old;
-        Known& known = m_next.emplace_back();
-        known.slot = slot;
-        known.started = started;
-        if (old != oldEnd && old->slot == slot && old->started == started) {
-            known.entry.swap(old->entry);
-            ++old;
-        }
-        m_rowOfRecord[index] = quint32(m_next.size() - 1);
-    }
-    m_known.swap(m_next);
-
-    // Then each record, in the answer's order, into its object: the
-    // counters of a known one assigned, a new one converted.
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kFetchAhead < count)
-            __builtin_prefetch(&m_known[m_rowOfRecord[i + 2 * kFetchAhead]]);
-        if (i + kFetchAhead < count) {
-            if (T* ahead = m_known[m_rowOfRecord[i + kFetchAhead]].entry.data()) {
-                fetchAhead(ahead, qMin(sizeof(T), std::size_t(128)));
-                __builtin_prefetch(&Hooks::index(*ahead));
-            }
-        }
-        const quint32 row = m_rowOfRecord[i];
-        Known& known = m_known[row];
-        const Record& record = answer[i];
-        if (known.entry) {
-            known.changed = Hooks::assign(*known.entry, record);
-        } else {
-            known.entry = Hooks::convert(record);
-            known.changed = kAllColumns;
-        }
-        Hooks::index(*known.entry) = row;
-    }
-    // The connections the answer no longer holds, let go of once the new
-    // ones are made (none of them takes the place of an old one).
-    m_next.clear();
-
-    // Every connection of the answer has one row.
-    QRefilledList<T> result;
-    const int rows = static_cast<int>(count);
-    result.changedColumns.resize(rows);
-    result.shownRows.resize(qMin(shown.size(), rows));
-    quint32* changed = result.changedColumns.data();
-    int* shownRows = result.shownRows.data();
-    int made = 0;
-    // The shown entries that stay, in their order: each found through
-    // the index its object keeps, and taken only if that index holds
-    // this very object (not one of an earlier answer, nor of another
-    // table).
-    const int shownCount = shown.size();
-    for (int row = 0; row < shownCount; ++row) {
-        // The list's node two steps ahead, the object one step ahead (its
-        // node fetched a step before).
-        if (row + 2 * int(kFetchAhead) < shownCount)
-            __builtin_prefetch(&shown.at(row + 2 * int(kFetchAhead)));
-        if (row + int(kFetchAhead) < shownCount) {
-            if (T* ahead = shown.at(row + int(kFetchAhead)).data())
-                __builtin_prefetch(&Hooks::index(*ahead));
-        }
-        T* entry = shown.at(row).data();
-        if (!entry)
-            continue;
-        const quint32 index = Hooks::index(*entry);
-        if (index >= m_known.size())
-            continue;
-        Known& known = m_known[index];
-        if (known.entry.data() != entry || known.placed)
-            continue;
-        known.placed = true;
-        shownRows[made] = row;
-        changed[made] = known.changed;
-        ++made;
-    }
-    result.shownRows.resize(made);
-    // Then the others, in the answer's order.
-    if (made < rows) {
-        result.fresh.reserve(rows - made);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (i + kFetchAhead < count)
-                __builtin_prefetch(&m_known[m_rowOfRecord[i + kFetchAhead]]);
-            Known& known = m_known[m_rowOfRecord[i]];
-            if (known.placed)
-                continue;
-            known.placed = true;
-            result.fresh.append(known.entry);
-            changed[made++] = kAllColumns;
-        }
-    }
-    return result;
-}
 
 } // namespace veltrano::data

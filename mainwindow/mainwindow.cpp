@@ -391,6 +391,13 @@ void MainWindow::initSideBar()
         bar->addAction(QStringLiteral("WebClient"), lazySvgIcon(QStringLiteral(":/icons/webclient")));
     m_sideBarWebClientAction->setVisible(ctx->isRDWebClientSupported());
 
+    const std::pair<QAction*, const char*> pageEntries[] = {
+        {m_sideBarServerAction, "serverPageAction"},       {m_sideBarGatewayAction, "gatewayPageAction"},
+        {m_sideBarWebAccessAction, "webAccessPageAction"}, {m_sideBarUsersAction, "usersPageAction"},
+        {m_sideBarBastorinAction, "bastorinPageAction"},   {m_sideBarWebClientAction, "webClientPageAction"}};
+    for (const auto& [action, name] : pageEntries)
+        action->setObjectName(QLatin1String(name));
+
     // Assistive technology reads each entry by the area's full name.
     const std::pair<QAction*, const char*> spoken[] = {
         {m_sideBarServerAction, QT_TR_NOOP("Server")},         {m_sideBarGatewayAction, QT_TR_NOOP("RD Gateway")},
@@ -536,12 +543,31 @@ void MainWindow::initMenuBar()
     m_aboutAction = new QAction(tr("&About"), m_helpMenu);
     m_websiteAction = new QAction(tr("&Website"), m_helpMenu);
     m_onlineManualAction = new QAction(tr("&Online manual"), m_helpMenu);
+    // Each entry is found by its object name (tests, and anything that
+    // looks an entry up), never by the text a translation changes.
+    const std::pair<QObject*, const char*> named[] = {
+        {m_serverMenu, "serverMenu"},           {m_connectAction, "connectAction"},
+        {m_disconnectAction, "disconnectAction"}, {m_refreshAction, "refreshAction"},
+        {m_saveAction, "saveAction"},           {m_exitAction, "exitAction"},
+        {m_helpMenu, "helpMenu"},               {m_aboutAction, "aboutAction"},
+        {m_websiteAction, "websiteAction"},     {m_onlineManualAction, "onlineManualAction"}};
+    for (const auto& [object, name] : named)
+        object->setObjectName(QLatin1String(name));
+    m_serverMenu->menuAction()->setObjectName(QStringLiteral("serverMenuAction"));
+    m_helpMenu->menuAction()->setObjectName(QStringLiteral("helpMenuAction"));
     m_helpMenu->addAction(m_aboutAction);
     m_helpMenu->addAction(m_websiteAction);
     m_helpMenu->addAction(m_onlineManualAction);
     ui->m_menuBar->addAction(m_helpMenu->menuAction());
 
-    QObject::connect(m_connectAction, &QAction::triggered, this, &MainWindow::connect);
+    QObject::connect(m_connectAction, &QAction::triggered, this, [this] {
+        connect();
+        // The menu hands the keyboard back to the menu bar, which shows no
+        // mark: once connected it goes to the side bar, whose mark stands on
+        // the page shown.
+        if (m_connected && ui->m_sideBar->isVisible())
+            ui->m_sideBar->setFocus(Qt::OtherFocusReason);
+    });
     QObject::connect(m_disconnectAction, &QAction::triggered, this, &MainWindow::disconnect);
     QObject::connect(m_exitAction, &QAction::triggered, this, &MainWindow::exit);
     // The keys do what the buttons do, and only while the buttons could.

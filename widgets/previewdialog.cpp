@@ -15,6 +15,8 @@ PreviewDialog::PreviewDialog(const QString& text, const QString& title, QWidget*
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
     m_ui->m_previewText->setPlainText(text);
+    // A screen reader names the text by what it previews.
+    m_ui->m_previewText->setAccessibleName(title);
     setWindowTitle(title);
 }
 

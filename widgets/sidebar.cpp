@@ -231,14 +231,12 @@ private:
     mutable QHash<QAction*, QAccessible::Id> m_rows;
 };
 
-QAccessibleInterface* sideBarAccessibleFactory(const QString& className, QObject* object)
-{
-    if (className == QLatin1String("SideBar") && object && object->isWidgetType())
-        return new SideBarAccessible(static_cast<SideBar*>(object));
-    return nullptr;
-}
-
 } // namespace
+
+QAccessibleInterface* sideBarAccessible(SideBar* bar)
+{
+    return new SideBarAccessible(bar);
+}
 
 SideBar::SideBar(QWidget* parent)
     : QWidget(parent)
@@ -249,11 +247,6 @@ SideBar::SideBar(QWidget* parent)
     setMouseTracking(true);
     // Tab and a click give the bar the keyboard.
     setFocusPolicy(Qt::StrongFocus);
-    static const bool accessible = [] {
-        QAccessible::installFactory(sideBarAccessibleFactory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
 }
 
 QList<QAction*> SideBar::shownActions() const

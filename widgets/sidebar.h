@@ -5,6 +5,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QAccessibleInterface;
 class QAction;
 class QIcon;
 class SideBarTest;
@@ -100,3 +101,6 @@ private:
     QAction* m_focusedAction = nullptr;
     mutable QHash<IconKey, QPixmap> m_iconCache;
 };
+
+// What a screen reader reads of the bar (accessibility.h).
+QAccessibleInterface* sideBarAccessible(SideBar* bar);

@@ -676,21 +676,8 @@ private:
     }
 };
 
-QAccessibleInterface* longStoredTextAccessible(const QString&, QObject* object)
-{
-    auto* edit = qobject_cast<QLineEdit*>(object);
-    if (!edit || !keepsLongStoredText(edit))
-        return nullptr;
-    return new LongStoredTextAccessible(edit);
-}
-
 void renewAccessible(QLineEdit* edit)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(longStoredTextAccessible);
-        return true;
-    }();
-    Q_UNUSED(installed)
     const bool keeps = keepsLongStoredText(edit);
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(edit);
     if (current && (dynamic_cast<LongStoredTextAccessible*>(current) != nullptr) != keeps)
@@ -698,6 +685,13 @@ void renewAccessible(QLineEdit* edit)
 }
 
 } // namespace
+
+QAccessibleInterface* longStoredTextAccessible(QLineEdit* edit)
+{
+    if (!keepsLongStoredText(edit))
+        return nullptr;
+    return new LongStoredTextAccessible(edit);
+}
 
 void showStoredText(QLineEdit* edit, const QString& text)
 {

@@ -19,6 +19,7 @@
 // (whose own Undo would empty it). A character the field's form does not
 // take is refused with a word on the field.
 
+class QAccessibleInterface;
 class QLineEdit;
 class QString;
 
@@ -55,5 +56,9 @@ bool showKeptSecretInClear(QLineEdit* edit, bool clear);
 // history (wiped if a secret): the field is its own again, a kept text
 // gone.
 void releaseLongStoredText(QLineEdit* edit);
+
+// What a screen reader reads of a field keeping a long stored text (the
+// whole text); none for any other field (accessibility.h).
+QAccessibleInterface* longStoredTextAccessible(QLineEdit* edit);
 
 } // namespace veltrano::gui

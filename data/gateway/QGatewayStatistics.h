@@ -3,9 +3,9 @@
 // Live statistics of the RD Gateway: its counters and one record per active
 // connection, with the table of the monitoring tab. Read only.
 
-#include "QConnectionRefill.h"
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
+#include "QLazyWireTexts.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -20,6 +20,11 @@ class RDGatewayConnectionStatistic;
 namespace veltrano::thrift::rdgateway {
 class RDGatewayServerStatistic;
 } // namespace veltrano::thrift::rdgateway
+
+namespace veltrano::data {
+template <typename T, typename Record>
+struct QWireConnectionHooks;
+} // namespace veltrano::data
 
 namespace veltrano::data::rdgateway {
 
@@ -68,11 +73,12 @@ private:
     QV_WIRE_TEXT_FIELD(countryCodeTarget, setCountryCodeTarget, m_texts, 5, sharedWireCode);
     // The texts above, by number, as the wire sent them until read.
     QLazyWireTexts<6> m_texts;
-    // Where the refill that keeps this object has it (QConnectionRefill).
+    // Where the refill that keeps this object has it (QClientStatisticRefill.h).
     quint32 m_refillIndex = 0;
 
 public:
-    // Keeps the connections of the monitoring table across its refreshes.
+    // Keeps the connections of the monitoring table across its refreshes
+    // (QClientStatisticRefill.h).
     using Refill = QClientStatisticRefill;
     friend struct detail::ClientStatisticRefillHooks;
     friend struct QWireConnectionHooks<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic>;
@@ -85,30 +91,6 @@ public:
     static QClientStatisticPtr fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
     static QList<QClientStatisticPtr> fromThriftList(
         const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
-};
-
-namespace detail {
-struct ClientStatisticRefillHooks
-    : QWireConnectionHooks<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic> {
-    using Record = veltrano::thrift::common::RDGatewayConnectionStatistic;
-    // Inline, defined where the refill is made (its one caller).
-    static inline quint32 assign(QClientStatistic& statistic, const Record& record);
-};
-} // namespace detail
-
-} // namespace veltrano::data::rdgateway
-
-// Made once, in the source file, where the hooks are defined.
-extern template class veltrano::data::QConnectionRefill<veltrano::data::rdgateway::QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic,
-                                                        veltrano::data::rdgateway::detail::ClientStatisticRefillHooks>;
-
-namespace veltrano::data::rdgateway {
-
-// The gateway's connections across the refreshes of the monitoring table, by
-// id (QConnectionRefill).
-class QClientStatisticRefill
-    : public QConnectionRefill<QClientStatistic, veltrano::thrift::common::RDGatewayConnectionStatistic,
-                               detail::ClientStatisticRefillHooks> {
 };
 
 // StatisticRole: the row's QClientStatisticPtr.

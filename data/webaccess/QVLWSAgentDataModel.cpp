@@ -18,6 +18,8 @@ QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QMo
             return shownInCell(agent->host()) + QLatin1Char(':') + QString::number(static_cast<quint32>(agent->port()));
         case 2:
             return shownInCell(agent->username());
+        case 3:
+            return shownInCell(agent->lastError());
         default:
             return QVariant();
         }
@@ -33,6 +35,12 @@ QVariant QVLWSAgentDataModel::itemData(const QVLWSAgentDataPtr& agent, const QMo
             return QVariant();
         return QStringLiteral("<qt>%1</qt>").arg(tr("The last connection to this agent failed: %1")
                                                     .arg(shownInCell(agent->lastError()).toHtmlEscaped()));
+    case Qt::AccessibleDescriptionRole:
+        // A screen reader tells the error with every cell of the row, as
+        // the red tells it to the eye.
+        if (agent->lastError().isEmpty())
+            return QVariant();
+        return tr("The last connection to this agent failed: %1").arg(shownInCell(agent->lastError()));
     case AgentRole:
         return QVariant::fromValue(agent);
     case MarkerRole:
@@ -49,8 +57,10 @@ QString QVLWSAgentDataModel::headerTitle(int section) const
         return tr("Enabled");
     case 1:
         return tr("Host");
-    default:
+    case 2:
         return tr("connected User");
+    default:
+        return tr("Last Error");
     }
 }
 

@@ -1,15 +1,16 @@
 #pragma once
 
-// The workstation agents (enabled, host:port, connected user; rows of agents
-// with an error in red), and the proxy that hides agents deleted in the
-// console.
+// The workstation agents (enabled, host:port, connected user, the last
+// error; rows of agents with an error in red, every cell of such a row
+// described by the error to a screen reader), and the proxy that hides
+// agents deleted in the console.
 
 #include "QDataKit.h"
 #include "webaccess/QVLWSAgentData.h"
 
 namespace veltrano::data::rdwebaccess {
 
-class QVLWSAgentDataModel : public QSharedListTableModel<QVLWSAgentData, 3> {
+class QVLWSAgentDataModel : public QSharedListTableModel<QVLWSAgentData, 4> {
     Q_OBJECT
 
 public:

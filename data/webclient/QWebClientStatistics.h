@@ -3,9 +3,9 @@
 // Live statistics of the RD Web Client: its counters and one record per
 // proxied browser connection, with the table of the monitoring tab. Read only.
 
-#include "QConnectionRefill.h"
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
+#include "QLazyWireTexts.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -17,6 +17,11 @@ namespace veltrano::thrift::rdwebclient {
 class ProxyStatistic;
 class ServerStatistic;
 } // namespace veltrano::thrift::rdwebclient
+
+namespace veltrano::data {
+template <typename T, typename Record>
+struct QWireConnectionHooks;
+} // namespace veltrano::data
 
 namespace veltrano::data::rdwebclient {
 
@@ -58,11 +63,12 @@ class QProxyStatistic {
     QV_WIRE_TEXT_FIELD(countryCodeTarget, setCountryCodeTarget, m_texts, 4, sharedWireCode);
     // The texts above, by number, as the wire sent them until read.
     QLazyWireTexts<5> m_texts;
-    // Where the refill that keeps this object has it (QConnectionRefill).
+    // Where the refill that keeps this object has it (QProxyStatisticRefill.h).
     quint32 m_refillIndex = 0;
 
 public:
-    // Keeps the connections of the monitoring table across its refreshes.
+    // Keeps the connections of the monitoring table across its refreshes
+    // (QProxyStatisticRefill.h).
     using Refill = QProxyStatisticRefill;
     friend struct detail::ProxyStatisticRefillHooks;
     friend struct QWireConnectionHooks<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic>;
@@ -74,30 +80,6 @@ public:
 
     static QProxyStatisticPtr fromThrift(const veltrano::thrift::rdwebclient::ProxyStatistic& record);
     static QList<QProxyStatisticPtr> fromThriftList(const std::vector<veltrano::thrift::rdwebclient::ProxyStatistic>& list);
-};
-
-namespace detail {
-struct ProxyStatisticRefillHooks
-    : QWireConnectionHooks<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic> {
-    using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
-    // Inline, defined where the refill is made (its one caller).
-    static inline quint32 assign(QProxyStatistic& statistic, const Record& record);
-};
-} // namespace detail
-
-} // namespace veltrano::data::rdwebclient
-
-// Made once, in the source file, where the hooks are defined.
-extern template class veltrano::data::QConnectionRefill<veltrano::data::rdwebclient::QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic,
-                                                        veltrano::data::rdwebclient::detail::ProxyStatisticRefillHooks>;
-
-namespace veltrano::data::rdwebclient {
-
-// The web client's connections across the refreshes of the monitoring table,
-// by id (QConnectionRefill).
-class QProxyStatisticRefill
-    : public QConnectionRefill<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic,
-                               detail::ProxyStatisticRefillHooks> {
 };
 
 // StatisticRole: the row's QProxyStatisticPtr.

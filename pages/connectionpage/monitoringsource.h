@@ -2,10 +2,12 @@
 
 // What the page that adds the Monitoring tab tells it: what differs between
 // the services whose sessions it shows. The tab owns the table of sessions
-// and its refill; the source fetches the rows, reads the session of a row
-// and acts on a session.
+// and its refill (the refills of both services are included here); the
+// source fetches the rows, reads the session of a row and acts on a session.
 
 #include "QConnectionRefill.h"
+#include "gateway/QClientStatisticRefill.h"
+#include "webclient/QProxyStatisticRefill.h"
 
 #include <QString>
 #include <QVariant>

@@ -18,10 +18,14 @@
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QMenu>
+#include <QPersistentModelIndex>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <algorithm>
+#include <vector>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -62,6 +66,68 @@ quint64 byteCount(qint64 value)
 bool sessionAlive()
 {
     return AppContextQuorvaneAdmin::instance()->isLoggedIn();
+}
+
+// A row the administrator reads: where the view shows it (pixels from the
+// viewport's top), and how many rows are above it in view.
+struct ReadRow {
+    QPersistentModelIndex row;
+    int y = 0;
+    int rowsAbove = 0;
+};
+
+// The rows a refill keeps in their place, in the order they are tried: the
+// current row while any of it is in view, then each row wholly in view from
+// the top down. The first of them that stays after the refill is kept where
+// it was; the others stand in for it when it went.
+std::vector<ReadRow> rowsBeingRead(const QTableView* view)
+{
+    std::vector<ReadRow> rows;
+    const QAbstractItemModel* model = view->model();
+    const QHeaderView* header = view->verticalHeader();
+    const int height = view->viewport()->height();
+    const int top = header->visualIndexAt(0);
+    if (!model || top < 0)
+        return rows;
+    auto add = [&](int row) {
+        rows.push_back({QPersistentModelIndex(model->index(row, 0)), view->rowViewportPosition(row),
+                        header->visualIndex(row) - top});
+    };
+    const QModelIndex current = view->currentIndex();
+    if (current.isValid()) {
+        const int y = view->rowViewportPosition(current.row());
+        if (y + view->rowHeight(current.row()) > 0 && y < height)
+            add(current.row());
+    }
+    for (int visual = top; visual < header->count(); ++visual) {
+        const int row = header->logicalIndex(visual);
+        const int y = view->rowViewportPosition(row);
+        if (y + view->rowHeight(row) > height)
+            break;
+        if (y >= 0)
+            add(row);
+    }
+    return rows;
+}
+
+// Scrolls `view` so that the first of `rows` still listed is where it was;
+// false where none is.
+bool keepRowInPlace(QTableView* view, const std::vector<ReadRow>& rows)
+{
+    const auto kept = std::find_if(rows.cbegin(), rows.cend(), [](const ReadRow& r) { return r.row.isValid(); });
+    if (kept == rows.cend())
+        return false;
+    // The scroll bar's range follows the new rows now, not at the next
+    // layout.
+    view->doItemsLayout();
+    const QHeaderView* header = view->verticalHeader();
+    const int row = kept->row.row();
+    QScrollBar* bar = view->verticalScrollBar();
+    if (view->verticalScrollMode() == QAbstractItemView::ScrollPerPixel)
+        bar->setValue(header->sectionPosition(row) - kept->y);
+    else
+        bar->setValue(header->visualIndex(row) - kept->rowsAbove);
+    return true;
 }
 
 } // namespace
@@ -194,6 +260,9 @@ void MonitoringTab::refill(const std::function<void()>& setList)
         return;
     }
     QTableView* view = m_ui->sessionList;
+    // Where the administrator reads: kept in place however many rows above
+    // it end or begin (the scroll position alone would let them slide).
+    const std::vector<ReadRow> reading = rowsBeingRead(view);
     const int vertical = view->verticalScrollBar()->value();
     const int horizontal = view->horizontalScrollBar()->value();
 
@@ -229,7 +298,8 @@ void MonitoringTab::refill(const std::function<void()>& setList)
         view->selectionModel()->clear();
     sessionSelected();
 
-    view->verticalScrollBar()->setValue(vertical);
+    if (!keepRowInPlace(view, reading))
+        view->verticalScrollBar()->setValue(vertical);
     view->horizontalScrollBar()->setValue(horizontal);
     view->horizontalHeader()->setStretchLastSection(true);
     // The id column is as wide as its header and ids need: a cut id names

@@ -2,12 +2,12 @@
 
 // The Monitoring tab the RD Gateway and the RD Web Client pages share: the
 // list of the sessions the server reports, refilled in place with the
-// administrator's sort, scroll position and picked session kept; the
-// details of the picked session; the context menu that disconnects the
-// session or its user or sends a message into it; and the refresh timer,
-// which runs only while the tab is on the screen in a live session. The
-// list is asked for while the tab is on the screen only: a tab built but
-// not shown asks nothing.
+// administrator's sort and picked session kept, and the row being read kept
+// in its place in the view; the details of the picked session; the context
+// menu that disconnects the session or its user or sends a message into it;
+// and the refresh timer, which runs only while the tab is on the screen in a
+// live session. The list is asked for while the tab is on the screen only:
+// a tab built but not shown asks nothing.
 // Its form (monitoringtab.ui) is one for both pages; each page passes the
 // names its objects bear on it and its service (MonitoringSource): the tab
 // owns the table of sessions and refills it, the source fetches the rows,
@@ -85,7 +85,10 @@ protected:
     // Gives the table the sessions (`setList` replaces its list) and keeps
     // the picked session selected wherever it moved; a session that went
     // away leaves nothing selected, so that no action reaches a session the
-    // administrator did not pick.
+    // administrator did not pick. The row the administrator reads stays
+    // where the view showed it: the current row while any of it is in view,
+    // else the first row shown whole (or, where it went, the next one that
+    // stays); the scroll position only where no row in view stays.
     void refill(const std::function<void()>& setList);
 
     // The table of sessions, its rows and its fetch (MonitoringTabOf).

@@ -8,7 +8,6 @@
 #include "inputchecks.h"
 #include "ui_bruteforcetab.h"
 
-#include <QRegExpValidator>
 #include <QSignalBlocker>
 
 #include <limits>
@@ -58,10 +57,8 @@ void BruteForceTab::build()
     connect(form->bastorinBFPTimeHoursLineEdit, &QLineEdit::textChanged, this, &BruteForceTab::rdsecBFPTimeHoursChanged);
     connect(form->bastorinBFPTimeMinutesLineEdit, &QLineEdit::textChanged, this,
             &BruteForceTab::rdsecBFPTimeMinutesChanged);
-    form->bastorinBFPRetriesLineEdit->setValidator(
-        new QRegExpValidator(QRegExp(QStringLiteral("[1-9][0-9]*")), form->bastorinBFPRetriesLineEdit));
-    for (QLineEdit* field : bfpTimeFields())
-        field->setValidator(new QRegExpValidator(QRegExp(QStringLiteral("[0-9]*")), field));
+    // No validator: a field keeps what is typed ("abc", "0") and says why it
+    // is refused, as every number field of the window does.
 }
 
 void BruteForceTab::refill()

@@ -23,6 +23,8 @@ SSOTokenDialog::SSOTokenDialog(QWidget* parent, Qt::WindowFlags flags)
     connect(m_ui->generatePushButton, &QPushButton::clicked, this, &SSOTokenDialog::generate);
     connect(m_ui->copyToClipboardPushButton, &QPushButton::clicked, this, &SSOTokenDialog::copyToClipboard);
     connect(m_ui->userNameLineEdit, &QLineEdit::textChanged, this, &SSOTokenDialog::usernameChanged);
+    // Nothing to copy before a token was issued: the button is off and says so.
+    connect(m_ui->SSOTokenLineEdit, &QLineEdit::textChanged, this, &SSOTokenDialog::tokenChanged);
 
     // Return in either field generates; only the OK button closes.
     ok->setAutoDefault(false);
@@ -30,6 +32,7 @@ SSOTokenDialog::SSOTokenDialog(QWidget* parent, Qt::WindowFlags flags)
     m_ui->generatePushButton->setAutoDefault(true);
     m_ui->generatePushButton->setDefault(true);
     usernameChanged(m_ui->userNameLineEdit->text());
+    tokenChanged();
 }
 
 SSOTokenDialog::~SSOTokenDialog() = default;
@@ -51,6 +54,14 @@ void SSOTokenDialog::generate()
         return;
     showStoredText(m_ui->SSOTokenLineEdit, token);
     m_ui->SSOTokenLineEdit->setPlaceholderText(token.isEmpty() ? tr("No token was issued for this user.") : QString());
+    tokenChanged();
+}
+
+void SSOTokenDialog::tokenChanged()
+{
+    const bool issued = !m_ui->SSOTokenLineEdit->text().isEmpty();
+    m_ui->copyToClipboardPushButton->setEnabled(issued);
+    m_ui->copyToClipboardPushButton->setToolTip(issued ? QString() : tr("Generate a token first."));
 }
 
 void SSOTokenDialog::copyToClipboard()

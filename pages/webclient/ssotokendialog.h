@@ -30,6 +30,7 @@ private slots:
 
     void copyToClipboard();
     void usernameChanged(const QString& text);
+    void tokenChanged();
 
 private:
     std::unique_ptr<Ui::SSOUserToken> m_ui;

@@ -13,6 +13,8 @@
 #include "common_types.h"
 #include "gateway/QGatewayStatistics.h"
 #include "webclient/QWebClientStatistics.h"
+#include "gateway/QClientStatisticRefill.h"
+#include "webclient/QProxyStatisticRefill.h"
 #include "webclient_types.h"
 
 #include <QAbstractItemModelTester>

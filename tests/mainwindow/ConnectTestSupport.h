@@ -10,7 +10,7 @@ namespace windowtest {
 
 inline QAction* connectAction(WindowSession& session)
 {
-    return menuEntry(session.window(), QStringLiteral("&Connect"));
+    return menuEntry(session.window(), "connectAction");
 }
 
 } // namespace windowtest

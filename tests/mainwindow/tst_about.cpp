@@ -228,14 +228,7 @@ void AboutTest::helpMenuOpensTheAboutBox()
     veltrano::gui::MainWindow* window = windowtest::createWindow();
     QVERIFY(window);
 
-    QMenu* help = nullptr;
-    for (QAction* action : window->findChild<QMenuBar*>()->actions()) {
-        if (action->text() == QStringLiteral("&Help"))
-            help = action->menu();
-    }
-    QVERIFY(help);
-    QVERIFY(!help->actions().isEmpty());
-    QAction* about = help->actions().first();
+    QAction* about = windowtest::menuEntry(window, "aboutAction");
     QCOMPARE(about->text(), QStringLiteral("&About"));
 
     bool opened = false;

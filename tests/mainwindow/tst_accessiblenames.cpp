@@ -54,6 +54,7 @@
 #include "remoteaudiodialog.h"
 #include "resourceeditdialog.h"
 #include "resourceeditstdvaluedialog.h"
+#include "resourcemultiedit.h"
 #include "serverpolicyaddress.h"
 #include "serverpolicydialog.h"
 #include "ssotokendialog.h"
@@ -135,7 +136,11 @@ bool shownWith(const QWidget* widget, const QWidget* root)
 // form.
 bool isInput(const QWidget* widget)
 {
-    if (widget->focusPolicy() == Qt::NoFocus || widget->focusProxy())
+    // A field that shows a text and takes no focus (a token, a preview) is
+    // read by a screen reader's review, and needs its name as much.
+    const bool showsText = qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QPlainTextEdit*>(widget);
+    if ((widget->focusPolicy() == Qt::NoFocus && !showsText) || widget->focusProxy())
         return false;
     if (qobject_cast<const QLabel*>(widget) || qobject_cast<const QTabBar*>(widget)
         || qobject_cast<const QTabWidget*>(widget) || qobject_cast<const QScrollBar*>(widget)
@@ -167,22 +172,13 @@ QString readName(QWidget* widget)
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
     if (!iface)
         return QString();
-    if (qobject_cast<QComboBox*>(widget)) {
-        // Here a combo box's name is its current text; its label reaches the
-        // reader as the box's "labelled by" relation.
-        if (!widget->accessibleName().isEmpty())
-            return widget->accessibleName();
-        const auto labels = iface->relations(QAccessible::Label);
-        for (const auto& label : labels) {
-            if (qobject_cast<QLabel*>(label.first->object()))
-                return label.first->text(QAccessible::Name);
-        }
-        return QString();
-    }
     const QString name = iface->text(QAccessible::Name).trimmed();
     // A button says its own text; any other input needs its label or a name
     // of its own, not only the title of the box it stands in.
-    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget))
+    // A combo box is named by its label wherever the label stands
+    // (misreadComboBoxes checks which name).
+    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget)
+        || qobject_cast<QComboBox*>(widget))
         return name;
     if (widget->accessibleName().isEmpty() && !hasBuddyLabel(widget))
         return QString();
@@ -218,6 +214,43 @@ QString asRead(QString text)
     text.remove(QLatin1Char('&'));
     text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
     return text.simplified();
+}
+
+// The combo boxes of `root` a screen reader does not read as every combo box
+// of the console reads: named by the label whose buddy it is (its text as
+// read, without a closing colon), or by its accessible name where no label
+// names it, with the current entry as its value (the Value text and the
+// value interface) and its list of entries as a child. As "objectName:
+// what is read".
+QStringList misreadComboBoxes(QWidget* root)
+{
+    QStringList misread;
+    for (QComboBox* box : root->findChildren<QComboBox*>()) {
+        if (!shownWith(box, root))
+            continue;
+        box->ensurePolished();
+        QString expected = box->accessibleName();
+        for (const QLabel* label : box->window()->findChildren<QLabel*>()) {
+            if (label->buddy() != box)
+                continue;
+            expected = asRead(label->text());
+            if (expected.endsWith(QLatin1Char(':')))
+                expected = expected.chopped(1).trimmed();
+        }
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
+        const QString entry = box->currentText();
+        const QString name = iface ? iface->text(QAccessible::Name) : QString();
+        const QString value = iface ? iface->text(QAccessible::Value) : QString();
+        QAccessibleValueInterface* values = iface ? iface->valueInterface() : nullptr;
+        const QString held = values ? values->currentValue().toString() : QStringLiteral("(no value interface)");
+        if (!iface || iface->role() != QAccessible::ComboBox || expected.isEmpty() || name != expected
+            || value != entry || held != entry || iface->childCount() < 1)
+            misread << QStringLiteral("%1: name \"%2\" (label \"%3\"), value \"%4\"/\"%5\" (entry \"%6\"), %7 children")
+                           .arg(box->objectName(), name, expected, value, held, entry)
+                           .arg(iface ? iface->childCount() : 0);
+    }
+    misread.sort();
+    return misread;
 }
 
 // A text's lines as read, empty ones left out.
@@ -417,6 +450,8 @@ private slots:
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         const QStringList unread = unreadTexts(page);
         QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
+        const QStringList misread = misreadComboBoxes(page);
+        QVERIFY2(misread.isEmpty(), qPrintable(misread.join(QStringLiteral("; "))));
     }
 
     // The frame around the pages: side bar and buttons.
@@ -444,17 +479,52 @@ private slots:
         QVERIFY(dialog);
         QStringList unnamed;
         QStringList unread;
+        QStringList misread;
         if (auto* wizard = qobject_cast<QWizard*>(dialog.get())) {
             for (int id : wizard->pageIds()) {
                 unnamed += unnamedInputs(wizard->page(id));
                 unread += unreadTexts(wizard->page(id));
+                misread += misreadComboBoxes(wizard->page(id));
             }
         } else {
             unnamed = unnamedInputs(dialog.get());
             unread = unreadTexts(dialog.get());
+            misread = misreadComboBoxes(dialog.get());
         }
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QStringLiteral(", "))));
         QVERIFY2(unread.isEmpty(), qPrintable(unread.join(QStringLiteral(", "))));
+        QVERIFY2(misread.isEmpty(), qPrintable(misread.join(QStringLiteral("; "))));
+    }
+
+    // Fields a screen reader names by the words a sighted user reads beside
+    // them (or, without a label, by what they show).
+    void namedAsShown_data()
+    {
+        using namespace veltrano::gui;
+        QTest::addColumn<DialogFactory>("open");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("client addresses by their label")
+            << DialogFactory([] { return new ClientPolicyDialog(QSharedPointer<veltrano::data::QClientPolicy>::create(), true); })
+            << "computerGroupList" << "Client IP Address / Range";
+        QTest::newRow("preview by what it previews")
+            << DialogFactory([] { return new rdgateway::PreviewDialog(QStringLiteral("Welcome"), QStringLiteral("Logon Message")); })
+            << "m_previewText" << "Logon Message";
+        QTest::newRow("single sign-on token")
+            << DialogFactory([] { return new webclient::SSOTokenDialog(); }) << "SSOTokenLineEdit" << "SSO token";
+    }
+
+    void namedAsShown()
+    {
+        QFETCH(DialogFactory, open);
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        std::unique_ptr<QWidget> dialog(open());
+        auto* widget = dialog->findChild<QWidget*>(field);
+        QVERIFY(widget);
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(iface);
+        QCOMPARE(iface->text(QAccessible::Name), name);
     }
 
 private:
@@ -512,6 +582,21 @@ private:
         row("server policy address", [] { return new ServerPolicyAddress(); });
         // Web access.
         row("resource", [] { return new ResourceEditDialog(kept<data::rdwebaccess::QResourceData>(), false, true); });
+        row("resource multi-edit", [] {
+            // Two resources that differ in type and servers: the boxes show
+            // "<different options>".
+            auto first = QSharedPointer<data::rdwebaccess::QResourceData>::create();
+            auto second = QSharedPointer<data::rdwebaccess::QResourceData>::create();
+            second->setType(1);
+            first->setServerID(QStringLiteral("ts-1"));
+            second->setServerID(QStringLiteral("ts-2"));
+            first->setGatewayID(QStringLiteral("gs-1"));
+            second->setGatewayID(QStringLiteral("gs-2"));
+            auto* edit = kept<data::rdwebaccess::QResourceData>();
+            *edit = *first;
+            webaccess::rdwaMergeResourcesForEdit(*edit, {first, second});
+            return new ResourceEditDialog(edit, true, false);
+        });
         row("resource audio", [] { return new RemoteAudioDialog(kept<data::rdwebaccess::QResourceData>(), false); });
         row("resource devices", [] { return new LocalDevicesDialog(kept<data::rdwebaccess::QResourceData>()); });
         row("resource standard values", [] { return new ResourceEditStdValueDialog(QStringLiteral("Values"), {}); });

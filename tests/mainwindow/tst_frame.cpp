@@ -95,12 +95,7 @@ private:
     // The Help menu's entry for the online manual.
     QAction* onlineManualEntry()
     {
-        for (QAction* action : m_window->findChildren<QAction*>()) {
-            if (action->text() == QLatin1String("&Online manual"))
-                return action;
-        }
-        qFatal("no online manual entry");
-        return nullptr;
+        return windowtest::menuEntry(m_window, "onlineManualAction");
     }
 
     void setFindings(QList<QSharedPointer<QWarningError>> list)

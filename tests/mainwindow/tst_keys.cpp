@@ -5,17 +5,23 @@
 
 #include "WindowTestSupport.h"
 
+#include "connectdialog.h"
 #include "main/MainStandin.h"
+
+#include "AppContextQuorvaneAdmin.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QKeySequence>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+
+#include <memory>
 
 using quorvane::standin::MainStandin;
 
@@ -24,7 +30,13 @@ class KeysTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_session.startConnectedAndActive()); }
+    void initTestCase()
+    {
+        // The connect dialog reads the key store when it opens; without a
+        // desktop bus it finds none at once.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        QVERIFY(m_session.startConnectedAndActive());
+    }
 
     void cleanupTestCase() { m_session.stop(); }
 
@@ -53,7 +65,7 @@ private slots:
         auto* menu = qobject_cast<QMenu*>(found->parent());
         QVERIFY(menu);
         QVERIFY(menu->actions().contains(found));
-        QCOMPARE(menu->title(), QStringLiteral("&Server"));
+        QCOMPARE(menu->objectName(), QStringLiteral("serverMenu"));
         auto* pushButton = m_session.widget<QPushButton>(qPrintable(button));
         QVERIFY2(pushButton->toolTip().contains(key.toString(QKeySequence::NativeText)),
                  qPrintable(pushButton->toolTip()));
@@ -124,6 +136,44 @@ private slots:
                 clashes << it.key().toString() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
         }
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
+    }
+
+    // Server › Connect chosen with the keyboard: once connected the
+    // keyboard is on the side bar, its mark on the page shown, not on the
+    // menu bar, which shows no mark.
+    void connectFromTheMenuLeavesTheKeyboardInSight()
+    {
+        auto* window = m_session.window();
+        m_session.disconnect();
+        QVERIFY(m_session.showActive());
+        std::unique_ptr<windowtest::ModalWatcher> watcher;
+        bool seen = false;
+        windowtest::whenModal<veltrano::gui::ConnectDialog>(
+            [&](veltrano::gui::ConnectDialog* dialog) {
+                watcher = std::make_unique<windowtest::ModalWatcher>();
+                windowtest::child<QLineEdit>(dialog, "m_host")->setText(m_session.host());
+                windowtest::child<QLineEdit>(dialog, "m_port")->setText(QString::number(m_session.port()));
+                windowtest::child<QLineEdit>(dialog, "m_userName")->setText(m_session.account());
+                windowtest::child<QLineEdit>(dialog, "m_password")->setText(m_session.password());
+                windowtest::child<QCheckBox>(dialog, "m_saveCred")->setChecked(false);
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+            },
+            &seen);
+        QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("serverMenu"));
+        QTest::keyClick(menu, Qt::Key_C);
+        QVERIFY(seen);
+        QVERIFY(veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        // The window system gives the window back its activation once the
+        // dialog has gone (the offscreen one does not).
+        QApplication::setActiveWindow(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused, qPrintable(window->focusWidget() ? window->focusWidget()->objectName() : QStringLiteral("none")));
+        QCOMPARE(focused->objectName(), QStringLiteral("m_sideBar"));
+        QVERIFY(focused->isVisible());
     }
 
 private:

@@ -66,6 +66,8 @@ private slots:
 
     void refused_data();
     void refused();
+    void typedTextKept_data();
+    void typedTextKept();
 };
 
 void NumberFieldsTest::refused_data()
@@ -142,6 +144,51 @@ void NumberFieldsTest::refused()
     QVERIFY(rejected.isEmpty());
     QVERIFY(!ctx()->isAnyConfigModified());
     QVERIFY(!why->isVisibleTo(m_window));
+}
+
+// What is typed stays in the field, refused with its reason, as with the
+// gateway's maximum of connections: a field that drops keys it does not take
+// leaves the user without a word.
+void NumberFieldsTest::typedTextKept_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("gateway max connections, letters") << QStringLiteral("maxConnections") << QStringLiteral("abc");
+    QTest::newRow("retries, letters") << QStringLiteral("bastorinBFPRetriesLineEdit") << QStringLiteral("abc");
+    QTest::newRow("retries, zero") << QStringLiteral("bastorinBFPRetriesLineEdit") << QStringLiteral("0");
+    QTest::newRow("block days, letters") << QStringLiteral("bastorinBFPTimeDaysLineEdit") << QStringLiteral("abc");
+    QTest::newRow("block hours, sign") << QStringLiteral("bastorinBFPTimeHoursLineEdit") << QStringLiteral("-1");
+    QTest::newRow("block minutes, letters") << QStringLiteral("bastorinBFPTimeMinutesLineEdit")
+                                            << QStringLiteral("x5");
+}
+
+void NumberFieldsTest::typedTextKept()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    windowtest::buildTabsUnder(m_window);
+    auto* edit = m_window->findChild<QLineEdit*>(field);
+    QVERIFY2(edit, qPrintable(field));
+    for (QWidget* widget = edit; widget && widget != m_window; widget = widget->parentWidget())
+        widget->setEnabled(true);
+    auto* save = windowtest::child<QPushButton>(m_window, "saveButton");
+    veltrano::gui::RejectedInput& rejected = m_window->rejectedInput();
+    const QString loaded = edit->text();
+
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QVERIFY(rejected.isRejected(edit));
+    QVERIFY(!rejected.reasons().constFirst().isEmpty());
+    QVERIFY(!save->isEnabled());
+    QVERIFY2(!ctx()->isAnyConfigModified(), "a refused text reached the configuration");
+
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, loaded);
+    QCOMPARE(edit->text(), loaded);
+    QVERIFY(rejected.isEmpty());
+    QVERIFY(!ctx()->isAnyConfigModified());
 }
 
 QTEST_MAIN(NumberFieldsTest)

@@ -1194,8 +1194,8 @@ private slots:
         QCOMPARE(widget<QTabWidget>("m_serverTabWidget")->currentIndex(), 0);
         QVERIFY(watcher.boxes.isEmpty());
 
-        QVERIFY(windowtest::menuEntry(m_window, QStringLiteral("&Connect"))->isEnabled());
-        QVERIFY(!windowtest::menuEntry(m_window, QStringLiteral("&Disconnect"))->isEnabled());
+        QVERIFY(windowtest::menuEntry(m_window, "connectAction")->isEnabled());
+        QVERIFY(!windowtest::menuEntry(m_window, "disconnectAction")->isEnabled());
     }
 };
 

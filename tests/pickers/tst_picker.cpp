@@ -344,10 +344,10 @@ void TestPicker::locationBoxIsNamedForWhatItChooses()
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picker.form()->locationComboBox);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::ComboBox);
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Location"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("From this location"));
     QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("QUORVANE"));
     picker.form()->locationComboBox->setCurrentIndex(1);
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Location"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("From this location"));
     QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("example.org"));
 }
 

@@ -233,26 +233,26 @@ inline void reveal(QWidget* widget)
 // entry is off or hidden. A question they ask ("lose the changes?") is
 // answered by the test's ModalWatcher, as before any other box.
 
-// The entry of the window's menu bar with this text ("&Disconnect"), in
-// whichever menu holds it; the test program stops when there is none.
-inline QAction* menuEntry(const QWidget* window, const QString& text)
+// The entry of the window's menu bar with this object name ("disconnectAction"),
+// in whichever menu holds it; the test program stops when there is none.
+inline QAction* menuEntry(const QWidget* window, const char* name)
 {
     for (QAction* menu : child<QMenuBar>(window, "m_menuBar")->actions()) {
         if (!menu->menu())
             continue;
         for (QAction* entry : menu->menu()->actions()) {
-            if (entry->text() == text)
+            if (entry->objectName() == QLatin1String(name))
                 return entry;
         }
     }
-    qFatal("no menu entry %s", qPrintable(text));
+    qFatal("no menu entry %s", name);
     return nullptr;
 }
 
 // Chooses a menu-bar entry as a click on it does.
-inline bool chooseMenuBarEntry(const QWidget* window, const QString& text)
+inline bool chooseMenuBarEntry(const QWidget* window, const char* name)
 {
-    QAction* entry = menuEntry(window, text);
+    QAction* entry = menuEntry(window, name);
     if (!entry->isEnabled() || !entry->isVisible())
         return false;
     entry->trigger();
@@ -262,7 +262,7 @@ inline bool chooseMenuBarEntry(const QWidget* window, const QString& text)
 // Server > Disconnect.
 inline bool disconnectFromMenu(const QWidget* window)
 {
-    return chooseMenuBarEntry(window, QStringLiteral("&Disconnect"));
+    return chooseMenuBarEntry(window, "disconnectAction");
 }
 
 // One of the buttons below the pages ("refreshButton", "saveButton").

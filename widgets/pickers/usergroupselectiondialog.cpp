@@ -2,7 +2,6 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "closeifsessionended.h"
-#include "comboboxname.h"
 #include "refusalline.h"
 #include "ui_usergroupselectiondialog.h"
 #include "usergroupselectionadvanceddialog.h"
@@ -66,7 +65,6 @@ UserGroupSelectionDialogBase::UserGroupSelectionDialogBase(int objectType, bool 
     setWindowFlags(kDialogFlags);
 
     // The location box is read by what it chooses, its entry as its value.
-    nameComboBox(m_ui->locationComboBox, tr("Location"));
 
     connect(m_ui->oKButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::save);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupSelectionDialogBase::cancel);

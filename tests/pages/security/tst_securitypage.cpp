@@ -496,7 +496,7 @@ private slots:
             // Save does nothing while a field is refused.
             s->config()->setBfpEnabled(false);
             QVERIFY(!windowtest::pressSave(s->window()));
-            QVERIFY(!windowtest::chooseMenuBarEntry(s->window(), QStringLiteral("&Save")));
+            QVERIFY(!windowtest::chooseMenuBarEntry(s->window(), "saveAction"));
             QVERIFY(s->standin().config().bfpEnabled);
             // The load shows the stored values again.
             s->reload();

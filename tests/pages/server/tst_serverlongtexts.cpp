@@ -17,7 +17,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 
-#include "../../data/longtexts.h"
+#include "longtexts.h"
 
 #include <QLineEdit>
 #include <QListView>

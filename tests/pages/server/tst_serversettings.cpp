@@ -520,7 +520,7 @@ private slots:
         {
             windowtest::ModalWatcher watcher;
             QVERIFY(!windowtest::pressSave(m_session.window()));
-            QVERIFY(!windowtest::chooseMenuBarEntry(m_session.window(), QStringLiteral("&Save")));
+            QVERIFY(!windowtest::chooseMenuBarEntry(m_session.window(), "saveAction"));
             QVERIFY(watcher.boxes.isEmpty());
         }
         QCOMPARE(mainService().saveAllDataCount(), savesBefore);

@@ -23,9 +23,8 @@
 #include <string>
 #include <vector>
 
-namespace seqtest {
+namespace quorvane::testsupport::rowseq {
 
-using quorvane::testsupport::rowseq::anyBelow;
 
 inline veltrano::kmqquorvane::AppContextQuorvaneAdmin* ctx()
 {
@@ -98,7 +97,7 @@ inline veltrano::thrift::security::ServerConfig securitySent()
 
 // Presses Save and gives the security configuration it sent (the only area
 // it may write).
-inline veltrano::thrift::security::ServerConfig savedSecurity(quorvane::testsupport::rowseq::Session& session)
+inline veltrano::thrift::security::ServerConfig savedSecurity(Session& session)
 {
     const auto calls = session.save("sec:saveAllData");
     RC_ASSERT(calls.size() == 1u);
@@ -107,9 +106,6 @@ inline veltrano::thrift::security::ServerConfig savedSecurity(quorvane::testsupp
         .config.serverconfig;
 }
 
-using quorvane::testsupport::rowseq::allShown;
-using quorvane::testsupport::rowseq::selectedRowsOf;
-using quorvane::testsupport::rowseq::shownRows;
 
 // The entries of a list a view shows selected, as rows of the model's list
 // (the entries in the order Save sends them), and the one that is current.
@@ -168,7 +164,7 @@ inline std::vector<std::size_t> clickOrder(const std::vector<std::size_t>& shown
 {
     std::vector<std::size_t> order;
     if (shown.size() > 1 && *rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
-        for (std::size_t r : quorvane::testsupport::rowseq::someOf(shown, 4)) {
+        for (std::size_t r : someOf(shown, 4)) {
             if (r != row)
                 order.push_back(r);
         }
@@ -182,7 +178,7 @@ inline std::string clickText(const std::vector<std::size_t>& order)
     if (order.size() == 1)
         return "row " + std::to_string(order.front() + 1);
     const std::vector<std::size_t> others(order.begin(), order.end() - 1);
-    return "row " + std::to_string(order.back() + 1) + " (" + quorvane::testsupport::rowseq::rowsText(others)
+    return "row " + std::to_string(order.back() + 1) + " (" + rowsText(others)
         + " clicked before it)";
 }
 
@@ -191,17 +187,15 @@ inline std::string clickText(const std::vector<std::size_t>& order)
 // others clicked before it with Ctrl held. `rows` is the list in the model,
 // `selection` the rows it shows selected.
 template <typename State, typename Wire>
-quorvane::testsupport::rowseq::Action<State> clickRowsAction(const std::string& name, std::vector<Wire> State::*rows,
+Action<State> clickRowsAction(const std::string& name, std::vector<Wire> State::*rows,
                                                              RowSelection State::*selection,
-                                                             const quorvane::testsupport::rowseq::ListView& shown)
+                                                             const ListView& shown)
 {
-    using quorvane::testsupport::rowseq::Model;
-    using quorvane::testsupport::rowseq::Session;
     return {name + " rows clicked", 1, [rows](const Model<State>& m) { return !shownRows(m.now.*rows).empty(); },
             [name, rows, selection, shown](const Model<State>& m) {
                 const std::vector<std::size_t> listed = shownRows(m.now.*rows);
                 const std::vector<std::size_t> order = clickOrder(listed, pickRow(listed, ((*m.stored).*rows).size()));
-                quorvane::testsupport::rowseq::Step<State> step;
+                Step<State> step;
                 step.text = name + " " + clickText(order) + " clicked";
                 step.valid = [rows, order](const Model<State>& m) { return allShown(m.now.*rows, order); };
                 step.change = [selection, order](Model<State>& m) { (m.now.*selection).clicked(order); };
@@ -214,7 +208,7 @@ quorvane::testsupport::rowseq::Action<State> clickRowsAction(const std::string& 
 
 inline std::string selectionText(const std::vector<std::size_t>& rows)
 {
-    return rows.empty() ? std::string("none") : quorvane::testsupport::rowseq::rowsText(rows);
+    return rows.empty() ? std::string("none") : rowsText(rows);
 }
 
 // Fails the case when `view` shows other entries selected than `model`.
@@ -227,4 +221,4 @@ void expectSelectedEntries(const std::string& what, const QAbstractItemView* vie
         RC_FAIL(what + ": the list shows " + selectionText(shown) + " selected, the model " + selectionText(model.rows));
 }
 
-} // namespace seqtest
+} // namespace quorvane::testsupport::rowseq

@@ -15,7 +15,7 @@
 #include <initializer_list>
 #include <string>
 
-namespace seqtest {
+namespace quorvane::testsupport::rowseq {
 
 // The row selected as the previous action left it: a model row, or one of
 // these.
@@ -53,4 +53,4 @@ void expectSingleSelection(const QTableView* view, int role, const QList<Ptr>& c
                 + ")" + (rows.isEmpty() ? ": none selected" : ""));
 }
 
-} // namespace seqtest
+} // namespace quorvane::testsupport::rowseq

@@ -38,10 +38,9 @@
 
 #include <algorithm>
 
-namespace wolseq {
+namespace quorvane::testsupport::rowseq {
 
 using namespace quorvane::testsupport;
-using namespace quorvane::testsupport::rowseq;
 using veltrano::data::QWOLEntry;
 using veltrano::data::QWOLEntryDataModel;
 using veltrano::data::QWOLEntryPtr;
@@ -53,7 +52,6 @@ using veltrano::gui::WOLImportEntriesDialog;
 using veltrano::gui::WOLProxiesDialog;
 using veltrano::gui::WOLProxyDialog;
 using veltrano::gui::wakeonlan::WakeOnLanTab;
-using seqtest::ctx;
 
 
 using Entry = veltrano::thrift::WOLEntry;
@@ -96,7 +94,6 @@ inline bool deleted(std::int64_t marker)
     return isDeleted(marker);
 }
 
-using quorvane::testsupport::rowseq::shownRows;
 
 // The entries not deleted (model rows) in the order the list shows them:
 // by the host as its cell shows it, ignoring letter case; entries of equal
@@ -1004,4 +1001,4 @@ struct WolProgram {
     }
 };
 
-} // namespace wolseq
+} // namespace quorvane::testsupport::rowseq

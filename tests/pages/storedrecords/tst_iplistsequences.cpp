@@ -37,7 +37,6 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
-using namespace seqtest;
 using veltrano::data::security::QIPorRangeEntryDenyModel;
 using veltrano::data::security::QIPorRangeEntryPtr;
 using veltrano::data::security::QServerConfig;

@@ -57,7 +57,7 @@ public:
     // The plain work of a command that made `after` of `before`: the rows it
     // acted on (changed, marked or added) clicked, then the list filled
     // again and sorted, the selection kept by position.
-    sidebyside::Millis work(Session& session, const wolseq::WolState& before, const wolseq::WolState& after)
+    sidebyside::Millis work(Session& session, const rowseq::WolState& before, const rowseq::WolState& after)
     {
         if (!m_window.isVisible())
             m_window.show();
@@ -89,12 +89,12 @@ public:
     }
 
 private:
-    void fill(const wolseq::WolState& state)
+    void fill(const rowseq::WolState& state)
     {
         m_model.clear();
         m_model.setColumnCount(3);
-        for (const wolseq::Entry& entry : state.entries) {
-            if (wolseq::deleted(entry.lastUpdated))
+        for (const rowseq::Entry& entry : state.entries) {
+            if (rowseq::deleted(entry.lastUpdated))
                 continue;
             QList<QStandardItem*> row;
             for (const std::string* text : {&entry.HostIP, &entry.MACAddress, &entry.SecureOnPW})
@@ -117,7 +117,7 @@ class LargeListSequencesTest : public QObject
     Q_OBJECT
 
 private:
-    wolseq::WolProgram m_program;
+    rowseq::WolProgram m_program;
     PlainList m_plain;
 
 private slots:
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(m_program.start("Large-L1sts", 400));
         m_program.wol->list.maxCommands = 8;
         m_program.wol->list.commandAllowance = kCommandAllowance;
-        m_program.wol->list.plainWork = [this](const wolseq::WolState& before, const wolseq::WolState& after) {
+        m_program.wol->list.plainWork = [this](const rowseq::WolState& before, const rowseq::WolState& after) {
             return m_plain.work(m_program.session, before, after);
         };
     }
@@ -136,7 +136,7 @@ private slots:
 
     void thousandsOfEntries()
     {
-        QVERIFY(rowseq::check<wolseq::WolState>("Wake-on-LAN entries, thousands of rows: row actions",
+        QVERIFY(rowseq::check<rowseq::WolState>("Wake-on-LAN entries, thousands of rows: row actions",
                                                 m_program.session, m_program.wol->list,
                                                 [this] { return m_program.wol->generateAndLoad(4000, 2000); }));
     }

@@ -51,7 +51,6 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
-using namespace seqtest;
 using veltrano::data::QClientPolicy;
 using veltrano::data::QClientPolicyModel;
 using veltrano::data::QClientPolicyPtr;

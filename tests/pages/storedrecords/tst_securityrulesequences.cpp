@@ -48,7 +48,6 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
-using namespace seqtest;
 using veltrano::data::security::QLogonHoursModel;
 using veltrano::data::security::QLogonHoursPtr;
 using veltrano::data::security::QServerConfig;

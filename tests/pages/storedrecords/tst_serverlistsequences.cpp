@@ -54,12 +54,9 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
-using seqtest::rangeOf;
-using seqtest::typedAddress;
 
 namespace {
 
-using seqtest::ctx;
 
 // The row of a list selected as the previous action left it: its place in
 // the list, or one of these.
@@ -796,12 +793,12 @@ public:
         const std::vector<TextListKind> kinds = textListKinds();
         list.actions = {editTextList(0, kinds[0]), editTextList(1, kinds[1])};
         list.check = [](Session&, const TextListsModel& m, const std::string& after) {
-            const auto sent = seqtest::securitySent();
+            const auto sent = rowseq::securitySent();
             expectRows(after + ": ACME host names", m.now.lists[0], sent.acmeHosts);
             expectRows(after + ": ACME contacts", m.now.lists[1], sent.acmeContactEmails);
         };
         list.saved = [this](Session& s, const TextListsModel& m) {
-            const auto sent = seqtest::savedSecurity(s);
+            const auto sent = rowseq::savedSecurity(s);
             veltrano::thrift::security::ServerConfig expected = normalised(m_stored);
             expected.__set_acmeHosts(m.now.lists[0]);
             expected.__set_acmeContactEmails(m.now.lists[1]);

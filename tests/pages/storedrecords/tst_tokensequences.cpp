@@ -42,7 +42,6 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
-using namespace seqtest;
 using veltrano::data::rdwebclient::QCustomIntegrationToken;
 using veltrano::data::rdwebclient::QCustomIntegrationTokenModel;
 using veltrano::data::rdwebclient::QCustomIntegrationTokenPtr;

@@ -47,7 +47,6 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
-using namespace seqtest;
 using veltrano::data::rdauthenticator::QAuthenticatorUser;
 using veltrano::data::rdauthenticator::QAuthenticatorUserDataModel;
 using veltrano::data::rdauthenticator::QAuthenticatorUserPtr;

@@ -57,7 +57,6 @@
 
 using namespace quorvane::testsupport;
 using namespace quorvane::testsupport::rowseq;
-using namespace seqtest;
 using veltrano::gui::qvumUserGroupSelectionDialog;
 using veltrano::gui::qvusermanagement::qvumGroup;
 using veltrano::gui::qvusermanagement::qvumRename;

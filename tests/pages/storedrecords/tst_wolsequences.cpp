@@ -27,7 +27,7 @@ class WolSequencesTest : public QObject
     Q_OBJECT
 
 private:
-    wolseq::WolProgram m_program;
+    rowseq::WolProgram m_program;
 
 private slots:
     void initTestCase()
@@ -40,7 +40,7 @@ private slots:
 
     void entrySequences()
     {
-        QVERIFY(rowseq::check<wolseq::WolState>("Wake-on-LAN entries: row actions", m_program.session,
+        QVERIFY(rowseq::check<rowseq::WolState>("Wake-on-LAN entries: row actions", m_program.session,
                                                 m_program.wol->list,
                                                 [this] { return m_program.wol->generateAndLoad(300); }));
     }

@@ -16,7 +16,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "storedtext.h"
 
-#include "../../data/longtexts.h"
+#include "longtexts.h"
 
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/transport/TBufferTransports.h>

@@ -17,7 +17,7 @@
 #include "webaccess/WebAccessStandin.h"
 #include "webclient/WebClientStandin.h"
 
-#include "../../data/longtexts.h"
+#include "longtexts.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

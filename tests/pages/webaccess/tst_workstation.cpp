@@ -21,6 +21,7 @@
 #include "webaccess/QVLWSAgentData.h"
 #include "webaccess/WebAccessStandin.h"
 
+#include <QAccessible>
 #include <QBrush>
 #include <QCheckBox>
 #include <QComboBox>
@@ -571,6 +572,44 @@ private slots:
         QVERIFY(view->isEnabled());
         QVERIFY(note->isHidden());
         QVERIFY(bar->toolTip().isEmpty());
+    }
+
+    // An agent's error stands in the table, bounded as every server text
+    // is, and a screen reader reads it with each cell of its row, not only
+    // as a red row.
+    void agentErrorReadInTheTable()
+    {
+        const QString error = QStringLiteral("Connection refused <b>(10061)</b>\n") + QString(200000, QLatin1Char('e'));
+        waa().setAgentLastError(1, error.toStdString());
+        // The poll runs as the tab comes up.
+        m_window->switchToPage(veltrano::gui::WebAccessOverview);
+        m_window->switchToPage(veltrano::gui::WebAccessWorkstation);
+        QCOMPARE(agent(1)->lastError(), error);
+        auto* view = widget<QTableView>("WorkStationAddonView");
+        QAbstractItemModel* model = view->model();
+        int errorColumn = -1;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (model->headerData(column, Qt::Horizontal).toString() == QLatin1String("Last Error"))
+                errorColumn = column;
+        }
+        QVERIFY(errorColumn >= 0);
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(view);
+        QVERIFY(table && table->tableInterface());
+        int failing = 0;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const auto shown = model->index(row, 0).data(Qt::UserRole).value<QSharedPointer<QVLWSAgentData>>();
+            const QString expected = veltrano::data::shownInCell(shown->lastError());
+            QCOMPARE(model->index(row, errorColumn).data().toString(), expected);
+            for (int column = 0; column < model->columnCount(); ++column) {
+                QAccessibleInterface* cell = table->tableInterface()->cellAt(row, column);
+                QVERIFY(cell);
+                const QString read = cell->text(QAccessible::Description);
+                QVERIFY(expected.isEmpty() ? read.isEmpty() : read.contains(expected));
+                QVERIFY(read.size() <= veltrano::data::kLongestCellText + 200);
+            }
+            failing += shown->lastError().isEmpty() ? 0 : 1;
+        }
+        QVERIFY(failing >= 1);
     }
 
     void addonTab()

@@ -9,10 +9,13 @@
 #include "adminmessage.h"
 #include "webclient/QWebClientStatistics.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
@@ -20,6 +23,12 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace webclienttest;
 namespace wc = veltrano::thrift::rdwebclient;
@@ -46,6 +55,57 @@ wc::ProxyStatistic session(int32_t id, const std::string& user, const std::strin
     s.__set_countryCodeTarget(targetCountry);
     return s;
 }
+
+// The sessions of a poll in a busy server's list: `count` sessions, those
+// of ids 1.. first, then a part of them ended (scattered over the list) and
+// as many new ones of rising ids after each poll. The users' names sort in
+// another order than the ids.
+class ChurningSessions {
+public:
+    explicit ChurningSessions(int count)
+    {
+        for (int32_t id = 1; id <= count; ++id)
+            m_ids.push_back(id);
+        m_next = count + 1;
+    }
+
+    // The next poll's list: every fifth session ends (never `keep`), as many
+    // begin.
+    void churn(int32_t keep)
+    {
+        std::vector<int32_t> kept;
+        kept.reserve(m_ids.size());
+        for (std::size_t i = 0; i < m_ids.size(); ++i) {
+            if ((i + m_round) % 5 == 0 && m_ids[i] != keep)
+                continue;
+            kept.push_back(m_ids[i]);
+        }
+        const std::size_t ended = m_ids.size() - kept.size();
+        for (std::size_t i = 0; i < ended; ++i)
+            kept.push_back(m_next++);
+        m_ids = std::move(kept);
+        ++m_round;
+    }
+
+    std::vector<wc::ProxyStatistic> list() const
+    {
+        std::vector<wc::ProxyStatistic> sessions;
+        sessions.reserve(m_ids.size());
+        for (const int32_t id : m_ids) {
+            sessions.push_back(session(id, "QUORVANE\\user" + std::to_string(uint32_t(id) * 2654435761u % 1000003u),
+                                       "ts-" + std::to_string(id % 40)));
+            // A session's start stays what it was.
+            sessions.back().__set_connectedOn(m_started + id);
+        }
+        return sessions;
+    }
+
+private:
+    std::vector<int32_t> m_ids;
+    int32_t m_next = 1;
+    std::size_t m_round = 0;
+    const int64_t m_started = QDateTime::currentSecsSinceEpoch() - 86400;
+};
 
 } // namespace
 
@@ -94,6 +154,28 @@ private:
                 return row;
         }
         return -1;
+    }
+    // The sessions wholly in view, each with the pixels from the view's top
+    // to its row.
+    std::vector<std::pair<int32_t, int>> sessionsInView()
+    {
+        QTableView* view = list();
+        std::vector<std::pair<int32_t, int>> shown;
+        const int height = view->viewport()->height();
+        for (int row = view->rowAt(0); row >= 0 && row < view->model()->rowCount(); ++row) {
+            const int y = view->rowViewportPosition(row);
+            if (y + view->rowHeight(row) > height)
+                break;
+            if (y >= 0)
+                shown.emplace_back(view->model()->index(row, 0).data().toInt(), y);
+        }
+        return shown;
+    }
+    // Where the session's row is in the view; INT_MIN when it is not listed.
+    int placeOf(int32_t id)
+    {
+        const int row = rowOf(id);
+        return row < 0 ? std::numeric_limits<int>::min() : list()->rowViewportPosition(row);
     }
 
 private slots:
@@ -359,6 +441,89 @@ private slots:
         QVERIFY(m_session.window()->switchToPage(veltrano::gui::WebClientOverview));
         QCOMPARE(calls("wca:getProxyStatistics"), 0);
         QCOMPARE(calls("wca:getServerStatistic"), 1);
+    }
+
+    // A busy server's list polled while the administrator reads it: at each
+    // poll a fifth of the sessions end, all over the list, and as many begin
+    // (new ids, users anywhere in the order). The row being read stays where
+    // the view shows it: the picked session while it is in view, else the
+    // first row shown whole (or, where it ended, the next one that stays);
+    // sorted by id and by user, at 5 000 and 50 000 sessions.
+    void readRowStaysInPlace_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("pickedInView");
+
+        QTest::newRow("5 000 by id, the picked one read") << 5000 << 0 << true;
+        QTest::newRow("5 000 by user, the picked one read") << 5000 << 1 << true;
+        QTest::newRow("5 000 by id, scrolled away from the picked one") << 5000 << 0 << false;
+        QTest::newRow("5 000 by user, scrolled away from the picked one") << 5000 << 1 << false;
+        QTest::newRow("50 000 by id, the picked one read") << 50000 << 0 << true;
+        QTest::newRow("50 000 by user, scrolled away from the picked one") << 50000 << 1 << false;
+    }
+
+    void readRowStaysInPlace()
+    {
+        QFETCH(int, count);
+        QFETCH(int, column);
+        QFETCH(bool, pickedInView);
+
+        QTableView* view = list();
+        QHeaderView* header = view->horizontalHeader();
+        // The window shown for the view's rows, and hidden again with the
+        // sort it had for the tests after this one.
+        const auto shownSort = qMakePair(header->sortIndicatorSection(), header->sortIndicatorOrder());
+        const auto hide = qScopeGuard([this, view, shownSort] {
+            view->sortByColumn(shownSort.first, shownSort.second);
+            m_session.window()->hide();
+        });
+        QVERIFY(m_session.showSized());
+        ChurningSessions sessions(count);
+        m_session.service().setSessions(sessions.list());
+        m_session.tabs().monitoring->updateSessions();
+        QCOMPARE(view->model()->rowCount(), count);
+        // Sorted ascending by the column, as clicks on its title do.
+        for (int click = 0; click < 2; ++click) {
+            if (header->sortIndicatorSection() == column && header->sortIndicatorOrder() == Qt::AscendingOrder)
+                break;
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                              QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                                     header->height() / 2));
+        }
+        QCOMPARE(header->sortIndicatorSection(), column);
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        // Dragged to the middle of the list once it is laid out; the fourth
+        // row in view clicked.
+        QScrollBar* bar = view->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > count / 2);
+        bar->setValue(bar->maximum() / 2);
+        const int clicked = view->rowAt(0) + 3;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->visualRect(view->model()->index(clicked, 1)).center());
+        const int32_t picked = view->model()->index(clicked, 0).data().toInt();
+        QCOMPARE(currentId(), picked);
+        if (!pickedInView)
+            bar->setValue(bar->maximum() / 4);
+
+        for (int poll = 0; poll < 3; ++poll) {
+            const std::vector<std::pair<int32_t, int>> before = sessionsInView();
+            QVERIFY(before.size() > 5);
+            const int pickedAt = placeOf(picked);
+            sessions.churn(picked);
+            m_session.service().setSessions(sessions.list());
+            m_session.tabs().monitoring->updateSessions();
+
+            QCOMPARE(currentId(), picked);
+            if (pickedInView) {
+                QCOMPARE(placeOf(picked), pickedAt);
+                continue;
+            }
+            const auto stayed = std::find_if(before.cbegin(), before.cend(),
+                                             [this](const auto& shown) { return rowOf(shown.first) >= 0; });
+            QVERIFY(stayed != before.cend());
+            QCOMPARE(placeOf(stayed->first), stayed->second);
+        }
     }
 
     void sessionEndLeavesNoServerText()

@@ -467,6 +467,9 @@ private slots:
                 QCOMPARE(user->maxLength(), 512);
                 QCOMPARE(result->focusPolicy(), Qt::NoFocus);
                 QVERIFY(!generate->isEnabled());
+                // Nothing to copy before a token came.
+                auto* copy = dialog->findChild<QPushButton*>("copyToClipboardPushButton");
+                QVERIFY(!copy->isEnabled());
                 user->setText(QStringLiteral("Q"));
                 QVERIFY(generate->isEnabled());
                 user->clear();
@@ -476,6 +479,7 @@ private slots:
                 password->setText(QStringLiteral("wrong"));
                 generate->click();
                 refused = result->text() + QLatin1Char('|') + result->placeholderText();
+                QVERIFY(!copy->isEnabled());
 
                 // Return in the password field generates and keeps the dialog open.
                 password->setText(QStringLiteral("Kiosk-Secret-42"));
@@ -483,6 +487,7 @@ private slots:
                 QTest::keyClick(password, Qt::Key_Return);
                 token = result->text();
                 QVERIFY(dialog->isVisible());
+                QVERIFY(copy->isEnabled());
                 dialog->findChild<QPushButton*>("copyToClipboardPushButton")->click();
                 pressOk(dialog->findChild<QDialogButtonBox*>("userButtonBox"));
             },

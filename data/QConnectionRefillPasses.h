@@ -1,0 +1,218 @@
+#pragma once
+
+// The passes of QConnectionRefill::refill (QConnectionRefill.h), for the one
+// source that makes the refill of a statistics class (extern template
+// everywhere else): the answer read for its ids and starts, the records
+// matched with the known connections by numbers, the records applied to
+// their objects, then the rows laid out for the table.
+//
+// A refill reads thousands of records and objects in an order memory does
+// not have them in (the records by id, the objects by row). Each is asked
+// of the processor a few steps before it is read (fetchAhead), so that
+// several come from memory at once instead of one after the other.
+
+#include "QConnectionRefill.h"
+
+#include <QtGlobal>
+
+#include <cstddef>
+#include <limits>
+
+namespace veltrano::data {
+
+namespace refillpasses {
+
+// How many steps before it is read a record, an object or a list node is
+// asked for; what is needed to find it (a row of the known connections)
+// twice as many.
+constexpr std::size_t kFetchAhead = 8;
+
+// Asks the processor to load the `size` bytes at `at` (one cache line by
+// default) into its cache, without waiting for them.
+inline void fetchAhead(const void* at, std::size_t size = 1)
+{
+    const char* bytes = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+} // namespace refillpasses
+
+template <typename T, typename Record, typename Hooks>
+void QConnectionRefill<T, Record, Hooks>::clear()
+{
+    m_known.clear();
+    m_next.clear();
+    m_answerIds.clear();
+    m_lastAnswerIds.clear();
+    m_ids.clear();
+    m_sortRoom.clear();
+    m_rowOfRecord.clear();
+    m_started.clear();
+}
+
+template <typename T, typename Record, typename Hooks>
+QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<Record>& answer,
+                                                           const QList<Item>& shown)
+{
+    // A reply is bounded far below 2^32 records; indexes are counted in
+    // 32 bits.
+    Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
+    readAnswer(answer);
+    matchKnown();
+    applyRecords(answer);
+    // The connections the answer no longer holds, let go of once the new
+    // ones are made (none of them takes the place of an old one).
+    m_next.clear();
+
+    // Every connection of the answer has one row.
+    QRefilledList<T> rows;
+    rows.changedColumns.resize(static_cast<int>(answer.size()));
+    takeFresh(rows, takeShown(shown, rows));
+    return rows;
+}
+
+template <typename T, typename Record, typename Hooks>
+void QConnectionRefill<T, Record, Hooks>::readAnswer(const std::vector<Record>& answer)
+{
+    // As memory has the answer: each record's id (with its index) and
+    // start.
+    const std::size_t count = answer.size();
+    m_answerIds.clear();
+    m_answerIds.reserve(count);
+    m_started.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(answer[i]))) << 32 | i);
+        m_started[i] = Hooks::started(answer[i]);
+    }
+    // The same ids in the same order as the last answer: in the same order
+    // once sorted.
+    if (m_answerIds != m_lastAnswerIds)
+        sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
+    m_lastAnswerIds.swap(m_answerIds);
+}
+
+template <typename T, typename Record, typename Hooks>
+void QConnectionRefill<T, Record, Hooks>::matchKnown()
+{
+    // No record or object is read here.
+    const std::size_t count = m_ids.size();
+    m_next.clear();
+    m_next.reserve(count);
+    m_rowOfRecord.resize(count);
+    auto old = m_known.begin();
+    const auto oldEnd = m_known.end();
+    std::uint64_t slot = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint64_t id = m_ids[k] >> 32;
+        const quint32 index = quint32(m_ids[k]);
+        // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
+        slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
+        const std::int64_t started = m_started[index];
+        while (old != oldEnd && old->slot < slot)
+            ++old;
+        Known& known = m_next.emplace_back();
+        known.slot = slot;
+        known.started = started;
+        if (old != oldEnd && old->slot == slot && old->started == started) {
+            known.entry.swap(old->entry);
+            ++old;
+        }
+        m_rowOfRecord[index] = quint32(m_next.size() - 1);
+    }
+    m_known.swap(m_next);
+}
+
+template <typename T, typename Record, typename Hooks>
+void QConnectionRefill<T, Record, Hooks>::applyRecords(const std::vector<Record>& answer)
+{
+    using refillpasses::fetchAhead;
+    using refillpasses::kFetchAhead;
+    const std::size_t count = answer.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The known connection of a record two steps ahead, its object (the
+        // part the counters are in, and the refill's number) one step ahead.
+        if (i + 2 * kFetchAhead < count)
+            fetchAhead(&m_known[m_rowOfRecord[i + 2 * kFetchAhead]]);
+        if (i + kFetchAhead < count) {
+            if (T* ahead = m_known[m_rowOfRecord[i + kFetchAhead]].entry.data()) {
+                fetchAhead(ahead, qMin(sizeof(T), std::size_t(128)));
+                fetchAhead(&Hooks::index(*ahead));
+            }
+        }
+        const quint32 row = m_rowOfRecord[i];
+        Known& known = m_known[row];
+        const Record& record = answer[i];
+        if (known.entry) {
+            known.changed = Hooks::assign(*known.entry, record);
+        } else {
+            known.entry = Hooks::convert(record);
+            known.changed = kAllColumns;
+        }
+        Hooks::index(*known.entry) = row;
+    }
+}
+
+template <typename T, typename Record, typename Hooks>
+int QConnectionRefill<T, Record, Hooks>::takeShown(const QList<Item>& shown, QRefilledList<T>& rows)
+{
+    using refillpasses::fetchAhead;
+    constexpr int kAhead = int(refillpasses::kFetchAhead);
+    // Each shown entry found through the index its object keeps, and taken
+    // only if that index holds this very object (not one of an earlier
+    // answer, nor of another table).
+    const int shownCount = shown.size();
+    rows.shownRows.resize(qMin(shownCount, rows.changedColumns.size()));
+    int* shownRows = rows.shownRows.data();
+    quint32* changed = rows.changedColumns.data();
+    int made = 0;
+    for (int row = 0; row < shownCount; ++row) {
+        // The list's node two steps ahead, the object one step ahead (its
+        // node fetched a step before).
+        if (row + 2 * kAhead < shownCount)
+            fetchAhead(&shown.at(row + 2 * kAhead));
+        if (row + kAhead < shownCount) {
+            if (T* ahead = shown.at(row + kAhead).data())
+                fetchAhead(&Hooks::index(*ahead));
+        }
+        T* entry = shown.at(row).data();
+        if (!entry)
+            continue;
+        const quint32 index = Hooks::index(*entry);
+        if (index >= m_known.size())
+            continue;
+        Known& known = m_known[index];
+        if (known.entry.data() != entry || known.placed)
+            continue;
+        known.placed = true;
+        shownRows[made] = row;
+        changed[made] = known.changed;
+        ++made;
+    }
+    rows.shownRows.resize(made);
+    return made;
+}
+
+template <typename T, typename Record, typename Hooks>
+void QConnectionRefill<T, Record, Hooks>::takeFresh(QRefilledList<T>& rows, int made)
+{
+    using refillpasses::fetchAhead;
+    using refillpasses::kFetchAhead;
+    const std::size_t count = m_rowOfRecord.size();
+    if (made >= int(count))
+        return;
+    quint32* changed = rows.changedColumns.data();
+    rows.fresh.reserve(int(count) - made);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kFetchAhead < count)
+            fetchAhead(&m_known[m_rowOfRecord[i + kFetchAhead]]);
+        Known& known = m_known[m_rowOfRecord[i]];
+        if (known.placed)
+            continue;
+        known.placed = true;
+        rows.fresh.append(known.entry);
+        changed[made++] = kAllColumns;
+    }
+}
+
+} // namespace veltrano::data

@@ -1,0 +1,36 @@
+#pragma once
+
+// The RD Web Client's connections across the refreshes of the monitoring
+// table, by id (QConnectionRefill.h): made once, in QProxyStatisticRefill.cpp.
+
+#include "QConnectionRefill.h"
+#include "webclient/QWebClientStatistics.h"
+
+namespace veltrano::thrift::rdwebclient {
+class ProxyStatistic;
+} // namespace veltrano::thrift::rdwebclient
+
+namespace veltrano::data::rdwebclient {
+
+namespace detail {
+struct ProxyStatisticRefillHooks : QWireConnectionHooks<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic> {
+    using Record = veltrano::thrift::rdwebclient::ProxyStatistic;
+    // Inline, defined where the refill is made (its one caller).
+    static inline quint32 assign(QProxyStatistic& statistic, const Record& record);
+};
+} // namespace detail
+
+} // namespace veltrano::data::rdwebclient
+
+extern template class veltrano::data::QConnectionRefill<veltrano::data::rdwebclient::QProxyStatistic,
+                                                        veltrano::thrift::rdwebclient::ProxyStatistic,
+                                                        veltrano::data::rdwebclient::detail::ProxyStatisticRefillHooks>;
+
+namespace veltrano::data::rdwebclient {
+
+class QProxyStatisticRefill
+    : public QConnectionRefill<QProxyStatistic, veltrano::thrift::rdwebclient::ProxyStatistic,
+                               detail::ProxyStatisticRefillHooks> {
+};
+
+} // namespace veltrano::data::rdwebclient

@@ -10,7 +10,8 @@
 // - the model starts as that stored list, as Save would send it back;
 // - generated commands (the list's row actions: Add, Edit changed, Edit
 //   untouched, Delete one or several, Import, ... and Refresh, which every
-//   list has) each run on the real tab through its slots and dialogs, and
+//   list has) each run on the real tab as a user gives them (buttons,
+//   keys on the list, menu entries, and the dialogs they open), and
 //   change the model as the action should change the list;
 // - after each command the list checks what the console would send now
 //   against the model, row by row, markers included, and Save is on exactly
@@ -181,7 +182,8 @@ public:
     // changes is answered `dropChanges`.
     void refresh(bool dropChanges);
 
-    // One dialog a slot opens, and what the test does on it.
+    // One dialog a button, key or menu entry opens, and what the test does
+    // on it.
     struct DialogStep {
         std::function<bool(QWidget*)> isWanted;
         std::function<void(QWidget*)> step;
@@ -194,11 +196,12 @@ public:
                 [step](QWidget* w) { step(static_cast<T*>(w)); }, T::staticMetaObject.className()};
     }
 
-    // Runs `open` (a slot that shows a modal dialog of class T and returns
-    // when it closed) and `step` on that dialog once it shows. Fails the
-    // case, naming `what`, when no such dialog came, another one came in its
-    // place (a message box: with its text), or the dialog was still open
-    // well after the step (an OK that was off, say); those are closed.
+    // Runs `open` (a click, key or menu entry that shows a modal dialog of
+    // class T and returns when it closed) and `step` on that dialog once it
+    // shows. Fails the case, naming `what`, when no such dialog came,
+    // another one came in its place (a message box: with its text), or the
+    // dialog was still open well after the step (an OK that was off, say);
+    // those are closed.
     template <class T>
     void throughDialog(const std::string& what, const std::function<void()>& open,
                        const std::function<void(T*)>& step)
@@ -206,9 +209,9 @@ public:
         throughDialogs(what, open, {on<T>(step)});
     }
 
-    // The same for a slot that opens several dialogs one after the other
+    // The same for an action that opens several dialogs one after the other
     // (a picker, then the editor of what was picked): each step on its
-    // dialog, in order. `optional`: the slot may stop before its first or
+    // dialog, in order. `optional`: the action may stop before its first or
     // any later dialog (an action it decides against); the number of
     // dialogs that came is returned.
     int throughDialogs(const std::string& what, const std::function<void()>& open, const std::vector<DialogStep>& steps,
@@ -837,6 +840,10 @@ struct TextEdit {
     int span = 0;
     // The character typed or the text pasted.
     std::string typed;
+    // After the edit: Ctrl+Z, which gives back what the field held before
+    // it, or Ctrl+Z and Ctrl+Shift+Z, which gives the edit back.
+    enum Undo { NoUndo, Undone, Redone };
+    Undo undo = NoUndo;
 };
 
 rc::Gen<TextEdit> textEdit();
@@ -846,14 +853,15 @@ std::string describe(const TextEdit& edit);
 // the console holds it) and limiting what is typed to `limit` characters:
 // a text up to the longest a field edits in place is edited there, the
 // limit raised to its length; a longer one is replaced as a whole by the
-// first key that edits, the field starting empty.
+// first key that edits, the field starting empty. An edit undone leaves
+// the stored text whole, one undone and redone the edited text.
 QString editedText(const TextEdit& edit, const QString& stored, int limit);
 // The same on wire texts.
 std::string editedWireText(const TextEdit& edit, const std::string& stored, int limit);
 
 // Makes `edit` on the field with the keys (End and Backspace, a click's
 // cursor then a typed character, a selection then Ctrl+V), placed on
-// `stored` as the model places it.
+// `stored` as the model places it, then its Undo and Redo keys.
 void performEdit(QLineEdit* field, const TextEdit& edit, const QString& stored);
 
 } // namespace quorvane::testsupport::rowseq

@@ -28,15 +28,26 @@ bool isFlagName(const QString& name)
 
 } // namespace
 
+int textStartLength(const QString& text, int length)
+{
+    if (length >= text.size())
+        return text.size();
+    if (length <= 0)
+        return 0;
+    // Not between the two halves of a character.
+    return text.at(length - 1).isHighSurrogate() ? length - 1 : length;
+}
+
+QString textStart(const QString& text, int length)
+{
+    return text.left(textStartLength(text, length));
+}
+
 QString shownInCell(const QString& text)
 {
     if (text.size() <= kLongestCellText)
         return text;
-    int length = kLongestCellText;
-    // Not between the two halves of a character.
-    if (text.at(length - 1).isHighSurrogate())
-        --length;
-    return text.left(length) + QChar(0x2026);
+    return textStart(text, kLongestCellText) + QChar(0x2026);
 }
 
 QString shownInCell(const QStringList& parts, const QString& separator)

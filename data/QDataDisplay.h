@@ -16,6 +16,13 @@ namespace veltrano::data {
 // paint and size measure of its row).
 constexpr int kLongestCellText = 1000;
 
+// The first `length` characters of `text` (all of a shorter one), one fewer
+// where the cut would fall between the two halves of a character beyond the
+// first plane.
+QString textStart(const QString& text, int length);
+// How many characters textStart(text, length) keeps, without a copy.
+int textStartLength(const QString& text, int length);
+
 // `text` as a cell shows it: whole up to kLongestCellText characters, else
 // its start and "…". Models give it under the display role; the text itself
 // stays as stored.

@@ -1,6 +1,8 @@
 #include "updatechecker.h"
 #include "updatecheckstart.h"
 
+#include "QDataDisplay.h"
+
 #include <QDebug>
 #include <QEvent>
 #include <QJsonDocument>
@@ -123,7 +125,7 @@ QString boundedAddress(const QString& address)
 {
     if (address.size() <= kLongestShownAddress)
         return address;
-    return address.left(kLongestShownAddress) + QStringLiteral("... (%1 characters)").arg(address.size());
+    return veltrano::data::textStart(address, kLongestShownAddress) + QStringLiteral("... (%1 characters)").arg(address.size());
 }
 
 void dropWaitingStart(UpdateChecker* checker)

@@ -1,5 +1,7 @@
 #include "inputchecks.h"
 
+#include "QDataDisplay.h"
+
 #include <QHostAddress>
 #include <QStringList>
 #include <QUrl>
@@ -24,11 +26,7 @@ QString quoted(const QString& text)
 {
     if (text.size() <= kMaxQuotedLength)
         return text;
-    int cut = kMaxQuotedLength;
-    // Never half of a character beyond the first plane.
-    if (text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
+    return veltrano::data::textStart(text, kMaxQuotedLength) + QChar(0x2026);
 }
 
 // The code points of `text`, one at a time, without a copy of the whole

@@ -25,7 +25,8 @@ void SecretLineEdit::showSecret(const QString& text)
     // unless the field shows dots), held here while the field lets go of
     // them, then wiped unless another holder still shares them (whose own
     // wipe follows).
-    // A long stored secret the field kept goes first, wiped.
+    // A long stored secret the field kept goes first, wiped, with the
+    // field's undo history.
     releaseLongStoredText(this);
     QString held = this->text();
     QString shown = displayText();
@@ -42,6 +43,11 @@ void SecretLineEdit::setSecretShown(bool shown)
     QString drawn = displayText();
     setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
     veltrano::data::wipeSecret(drawn);
+}
+
+void showStoredSecret(SecretLineEdit* edit, const QString& text)
+{
+    showStoredSecretText(edit, text);
 }
 
 } // namespace veltrano::gui

@@ -6,8 +6,8 @@
 // when it switches between clear text and dots, and when it goes. Whoever
 // holds a secret last wipes it, so the field never leaves one unwiped in
 // freed memory, before or after the cache lets go of its own. A stored
-// secret too long to lay out is kept by the field as showStoredSecret
-// (storedtext.h) says, and wiped in the same way.
+// secret is shown through showStoredSecret below: one too long to lay out is
+// kept by the field as storedtext.h says, and wiped in the same way.
 
 #include <QLineEdit>
 
@@ -31,5 +31,9 @@ public:
     // when it goes.
     void setSecretShown(bool shown);
 };
+
+// Shows a stored secret in its field (showStoredSecretText, storedtext.h):
+// Undo gives it back, never an empty field.
+void showStoredSecret(SecretLineEdit* edit, const QString& text);
 
 } // namespace veltrano::gui

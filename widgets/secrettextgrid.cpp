@@ -67,9 +67,7 @@ QString SecretTextGrid::shownSecret(const QString& secret)
     // straight into the one string the cell shares, so that no unwiped
     // temporary copy of it is left in freed memory; that string is wiped
     // with the others.
-    int length = kLongestCellText;
-    if (secret.at(length - 1).isHighSurrogate())
-        --length;
+    const int length = veltrano::data::textStartLength(secret, kLongestCellText);
     QString start;
     start.reserve(length + 1);
     start.append(secret.constData(), length);

@@ -1,28 +1,31 @@
 #include "storedtext.h"
 
-#include "secretlineedit.h"
-
+#include "QDataDisplay.h"
 #include "SecretText.h"
+#include "storedtextkeeper.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QStyle>
 #include <QStyleOptionFrame>
+#include <QVector>
 
 namespace veltrano::gui {
 
 namespace {
 
-constexpr char kKeeperName[] = "quorvane-long-stored-text";
 // The field's own limit for typed text, as its form set it.
 constexpr char kFormLimit[] = "quorvane-form-limit";
 // The characters of a long text its field shows: more than the widest field
@@ -31,7 +34,7 @@ constexpr int kShownStart = 400;
 // The dots a long secret shows while hidden: as many whatever its length.
 constexpr int kShownDots = 8;
 
-QString translated(const char* text)
+QString lineTranslated(const char* text)
 {
     return QCoreApplication::translate("StoredText", text);
 }
@@ -40,29 +43,13 @@ QString translated(const char* text)
 // and line breaks show as blanks, as a field shows them.
 QString shownStart(const QString& text)
 {
-    QString start = text.left(kShownStart);
-    if (!start.isEmpty() && start.at(start.size() - 1).isHighSurrogate())
-        start.chop(1);
+    QString start = veltrano::data::textStart(text, kShownStart);
     for (QChar& c : start) {
         const ushort code = c.unicode();
         if (code < 0x20 || (code >= 0x7f && code < 0xa0) || code == 0x2028 || code == 0x2029 || code == 0xfffc)
             c = QLatin1Char(' ');
     }
     return start;
-}
-
-// Whether a key press edits a field's text: a character typed, Backspace,
-// Delete, a paste or a cut.
-bool editsText(const QKeyEvent* key)
-{
-    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
-        return true;
-    if (key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
-        return true;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    const QString text = key->text();
-    return !text.isEmpty() && text.at(0).isPrint();
 }
 
 // The limit the field's form sets for typed text, noted on the first stored
@@ -80,89 +67,96 @@ int formLimit(QLineEdit* edit)
 // next one asked for reads the field as it now stands.
 void renewAccessible(QLineEdit* edit);
 
-// Keeps a long stored text in its field: the field holds the text but draws
-// nothing of it (NoEcho: no layout of megabytes) and takes no edit in place;
-// a label over it shows the text's start and length. Gives the field its own
-// ways back when the text is typed over or replaced.
+// The keeper of a line edit's stored text (storedtextkeeper.h).
 //
-// A secret shows a few dots and its length while hidden (dots for every
-// character would say as much), and its start only while shown in clear.
-// Every copy of it the keeper made or held is wiped when it lets go.
-class LongStoredText : public QObject
+// Its undo history holds what the field held before each edit, newest
+// last; Undo puts the newest back, Redo what Undo took away. A text too
+// long to lay out is held by the keeper and shown by its start: the field
+// holds it but draws nothing of it (NoEcho: no layout of megabytes) and
+// takes no edit in place; a label over it shows the text's start and
+// length. A secret shows a few dots and its length while hidden (dots for
+// every character would say as much), and its start only while shown in
+// clear. Every copy of a secret the keeper made or held is wiped when it
+// lets go.
+class StoredLineText : public StoredTextKeeper
 {
 public:
-    LongStoredText(QLineEdit* edit, const QString& text, bool secret)
-        : QObject(edit)
+    StoredLineText(QLineEdit* edit)
+        : StoredTextKeeper(edit, {edit})
         , m_edit(edit)
-        , m_secret(secret)
-        , m_clear(edit->echoMode() == QLineEdit::Normal)
-        , m_echoMode(edit->echoMode())
-        , m_readOnly(edit->isReadOnly())
-        , m_maxLength(formLimit(edit))
-        , m_toolTip(edit->toolTip())
-        , m_description(edit->accessibleDescription())
+        , m_ownMargins(edit->textMargins())
     {
-        setObjectName(QLatin1String(kKeeperName));
-        // Nothing is drawn, nor laid out, of what the field holds.
-        edit->setEchoMode(QLineEdit::NoEcho);
-        edit->setReadOnly(true);
-        m_start = new QLabel(edit);
-        m_start->setTextFormat(Qt::PlainText);
-        m_start->setWordWrap(false);
-        m_start->setFocusPolicy(Qt::NoFocus);
-        m_start->setAttribute(Qt::WA_TransparentForMouseEvents);
-        hold(text);
-        edit->installEventFilter(this);
-        renewAccessible(edit);
-        // A text set by other means replaces the kept one.
-        m_watch = connect(edit, &QLineEdit::textChanged, this, [this] {
-            if (m_edit->text().constData() != m_text.constData())
-                restore(m_edit->text());
-        });
-        m_start->show();
+        m_last = edit->text();
+        connect(edit, &QLineEdit::textChanged, this, &StoredLineText::changed);
+        connect(edit, &QLineEdit::textEdited, this, &StoredLineText::edited);
     }
 
-    static LongStoredText* of(const QLineEdit* edit)
+    // Goes with its field (whose text is gone by then).
+    ~StoredLineText() override
     {
-        return static_cast<LongStoredText*>(
-            edit->findChild<QObject*>(QLatin1String(kKeeperName), Qt::FindDirectChildrenOnly));
+        forgetAll(m_undo);
+        forgetAll(m_redo);
+        forget(m_previous);
+        forget(m_last);
+        forget(m_kept);
     }
 
-    // Keeps `text` (longer than kLongestEditedText) in the field.
-    void hold(const QString& text)
+    static StoredLineText* of(const QLineEdit* edit) { return dynamic_cast<StoredLineText*>(keeperOf(edit)); }
+    static StoredLineText* on(QLineEdit* edit)
     {
-        QString before;
-        before.swap(m_text);
-        m_text = text;
-        // Never shortened while a text is kept: the field would cut it.
-        m_edit->setMaxLength(qMax(m_edit->maxLength(), text.size()));
-        m_edit->setText(m_text);
-        forget(before);
-        m_note = m_secret ? translated("This stored secret has %L1 characters, more than the field edits; the field "
-                                       "shows it as dots, or its start when shown. Left alone, it is kept as stored. "
-                                       "Typing in the field replaces the whole secret.")
-                                .arg(text.size())
-                          : translated("This stored text has %L1 characters, more than the field edits; the field "
-                                       "shows the start of it. Left alone, it is kept as stored. Typing in the field "
-                                       "replaces the whole text.")
-                                .arg(text.size());
-        m_edit->setToolTip(m_note);
-        m_edit->setAccessibleDescription(m_note);
-        takeStart();
-        showStart();
-        QAccessibleEvent changed(m_edit, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&changed);
+        StoredLineText* keeper = of(edit);
+        return keeper ? keeper : new StoredLineText(edit);
     }
 
-    // What the field shows, as a screen reader reads it: the text's start
-    // (a hidden secret's dots) and its length.
-    QString shown() const { return shownHead() + lengthNote(); }
-    const QString& note() const { return m_note; }
-    // Whether typing replaces the text (the field was editable).
-    bool takesTyping() const { return !m_readOnly; }
-    // Whether the field shows dots in place of the text.
-    bool masked() const { return m_secret && !m_clear; }
+    // Shows a stored text; the undo history starts anew.
+    void show(const QString& text, bool secret)
+    {
+        const int limit = formLimit(m_edit);
+        forgetHistory();
+        m_secret = secret || (m_keeping ? m_echoMode : m_edit->echoMode()) != QLineEdit::Normal;
+        m_applying = true;
+        if (text.size() > kLongestEditedText) {
+            keep(text);
+        } else {
+            if (m_keeping)
+                leaveKept(text);
+            // Raised before the text is set, so that it is never cut (nor a
+            // secret copied); then back to the form's limit unless the text
+            // is longer.
+            m_edit->setMaxLength(qMax(m_edit->maxLength(), text.size()));
+            setFieldText(text);
+            m_edit->setMaxLength(qMax(limit, text.size()));
+        }
+        m_applying = false;
+        m_edit->setModified(false);
+        noteLast();
+        updateNotes();
+    }
+
+    // Lets go of the kept text and of the history.
+    void release()
+    {
+        forgetHistory();
+        if (m_keeping) {
+            m_applying = true;
+            leaveKept(QString());
+            m_applying = false;
+        }
+        noteLast();
+        updateNotes();
+    }
+
+    bool keeps() const { return m_keeping; }
     bool secret() const { return m_secret; }
+    // Whether the field shows dots in place of the kept text.
+    bool masked() const { return m_secret && !m_clear; }
+    // Whether typing replaces the kept text (the field was editable).
+    bool keptTakesTyping() const { return !m_ownReadOnly; }
+    const QString& keptNote() const { return m_keptNote; }
+
+    // What the field shows of a kept text, as a screen reader reads it: the
+    // text's start (a hidden secret's dots) and its length.
+    QString shown() const { return shownHead() + lengthNote(); }
 
     // Shows a kept secret's start in clear, or its dots; the field shows it
     // so too once it is typed over.
@@ -177,46 +171,112 @@ public:
         renewAccessible(m_edit);
     }
 
-    // Gives the field its own ways back, showing `text` (a short one: it is
-    // laid out).
-    void restore(const QString& text)
+    bool canUndo() const override { return !m_undo.isEmpty(); }
+    bool canRedo() const override { return !m_redo.isEmpty(); }
+
+    void undo() override
     {
-        QObject::disconnect(m_watch);
-        m_edit->removeEventFilter(this);
-        setObjectName(QString());
-        if (m_start) {
-            QString drawn = m_start->text();
-            delete m_start;
-            forget(drawn);
-        }
-        forget(m_startText);
-        if (m_edit->toolTip() == m_note)
-            m_edit->setToolTip(m_toolTip);
-        if (m_edit->accessibleDescription() == m_note)
-            m_edit->setAccessibleDescription(m_description);
-        // Set while nothing is drawn; then the field's limit, never below
-        // what it holds.
-        m_edit->setText(text);
-        m_edit->setMaxLength(qMax(m_maxLength, text.size()));
-        m_edit->setReadOnly(m_readOnly);
-        m_edit->setEchoMode(m_echoMode);
-        forget(m_text);
-        renewAccessible(m_edit);
-        deleteLater();
+        catchUp();
+        if (m_undo.isEmpty())
+            return;
+        m_redo.append(current());
+        apply(m_undo.takeLast());
+    }
+
+    void redo() override
+    {
+        catchUp();
+        if (m_redo.isEmpty())
+            return;
+        m_undo.append(current());
+        apply(m_redo.takeLast());
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool takesTyping() const override
+    {
+        return m_edit->isEnabled() && !(m_keeping ? m_ownReadOnly : m_edit->isReadOnly());
+    }
+
+    QMenu* standardMenu() override
+    {
+        catchUp();
+        return m_edit->createStandardContextMenu();
+    }
+
+    bool keyPressed(QKeyEvent* key) override
+    {
+        if (m_inKey || !takesTyping() || keyEffect(key, false) != KeyEffect::Edits)
+            return false;
+        catchUp();
+        if (m_keeping) {
+            // Typing replaces the whole text: the field empties and takes
+            // the key as any field does; Undo gives the text back.
+            QString kept = m_kept;
+            m_replacing = true;
+            m_applying = true;
+            leaveKept(QString());
+            m_applying = false;
+            m_inKey = true;
+            QCoreApplication::sendEvent(m_edit, key);
+            m_inKey = false;
+            m_replacing = false;
+            noteLast();
+            m_undo.append(kept);
+            forgetAll(m_redo);
+            forget(kept);
+            updateNotes();
+            return true;
+        }
+        // What the field's limit drops is told, not dropped silently (a
+        // field with a mask takes its own characters).
+        if (!m_edit->inputMask().isEmpty())
+            return false;
+        const int kept = m_edit->text().size() - m_edit->selectedText().size();
+        int added = 0;
+        if (key->matches(QKeySequence::Paste))
+            added = QGuiApplication::clipboard()->text().size();
+        else if (key->key() != Qt::Key_Backspace && key->key() != Qt::Key_Delete)
+            added = key->text().size();
+        if (added > 0 && kept + added > m_edit->maxLength()) {
+            const int limit = qMax(formLimit(m_edit), kept);
+            // Told once the field took what it takes (of a paste).
+            m_inKey = true;
+            QCoreApplication::sendEvent(m_edit, key);
+            m_inKey = false;
+            tellRefusal(lineTranslated("at most %L1 characters").arg(limit),
+                        lineTranslated("This field takes at most %L1 characters; what was typed past them was not "
+                                       "added.")
+                            .arg(limit));
+            return true;
+        }
+        return false;
+    }
+
+    void placeNote(QLabel* note) override
+    {
+        if (!note) {
+            m_edit->setTextMargins(m_ownMargins);
+            showStart();
+            return;
+        }
+        m_edit->setTextMargins(m_ownMargins);
+        const QRect area = textArea();
+        const QFontMetrics metrics(note->font());
+        const QString text = this->note();
+        const int width = qMin(metrics.horizontalAdvance(text) + 10, qMax(0, area.width() / 3));
+        note->setText(metrics.elidedText(text, Qt::ElideRight, qMax(0, width - 4)));
+        note->setGeometry(area.right() - width + 1, area.top(), width, area.height());
+        m_edit->setTextMargins(m_ownMargins.left(), m_ownMargins.top(), m_ownMargins.right() + width,
+                               m_ownMargins.bottom());
+        showStart();
+    }
+
+    bool otherEvent(QObject* watched, QEvent* event) override
     {
         if (watched != m_edit)
             return false;
         switch (event->type()) {
-        case QEvent::KeyPress:
-            // Typing replaces the whole text: the field empties and takes the
-            // key as any field does.
-            if (!m_readOnly && m_edit->isEnabled() && editsText(static_cast<QKeyEvent*>(event)))
-                restore(QString());
-            break;
         case QEvent::Resize:
         case QEvent::FontChange:
         case QEvent::StyleChange:
@@ -231,21 +291,217 @@ protected:
     }
 
 private:
+    // What the field holds now, as the history keeps it.
+    QString current() const { return m_keeping ? m_kept : m_edit->text(); }
+
+    // Puts a text from the history into the field; its owner learns of it as
+    // of any change.
+    void apply(const QString& text)
+    {
+        m_applying = true;
+        if (text.size() > kLongestEditedText) {
+            keep(text);
+        } else if (m_keeping) {
+            leaveKept(text);
+        } else {
+            m_edit->setMaxLength(qMax(m_edit->maxLength(), text.size()));
+            setFieldText(text);
+        }
+        m_applying = false;
+        // What Undo gave back is the administrator's, as what they typed.
+        m_edit->setModified(true);
+        noteLast();
+        updateNotes();
+    }
+
+    // A secret's field takes a copy of its own, and what it held and drew
+    // is wiped.
+    void setFieldText(const QString& text)
+    {
+        if (!m_secret) {
+            m_edit->setText(text);
+            return;
+        }
+        QString held = m_edit->text();
+        QString drawn = m_edit->displayText();
+        m_edit->setText(text.isEmpty() ? QString() : QString(text.constData(), text.size()));
+        veltrano::data::wipeSecret(held);
+        veltrano::data::wipeSecret(drawn);
+    }
+
+    void changed(const QString& text)
+    {
+        if (m_keeping && !m_applying && text.constData() != m_kept.constData()) {
+            // A text set by other means replaces the kept one.
+            forgetHistory();
+            m_applying = true;
+            leaveKept(m_edit->text());
+            m_applying = false;
+            noteLast();
+            updateNotes();
+        } else if (!m_applying && !m_replacing && !m_edit->isModified()) {
+            // Set by code: the history goes, as the field's own does.
+            forgetHistory();
+            updateNotes();
+        }
+        if (text.constData() != m_last.constData()) {
+            forget(m_previous);
+            m_previous = m_last;
+            m_last = text;
+        }
+        dropRefusal();
+    }
+
+    // Told before or after the change itself, as the field does.
+    void edited(const QString& text)
+    {
+        if (m_applying || m_replacing)
+            return;
+        m_undo.append(text.constData() == m_last.constData() ? m_previous : m_last);
+        forgetAll(m_redo);
+        updateNotes();
+    }
+
+    // A text set while the field's signals were blocked (at the end of a
+    // session) is not seen when it comes: it is when the field is next
+    // used, and the history goes with what the field no longer holds.
+    void catchUp()
+    {
+        if (m_keeping ? m_edit->text().constData() == m_kept.constData() : m_edit->text() == m_last)
+            return;
+        forgetHistory();
+        if (m_keeping) {
+            m_applying = true;
+            leaveKept(m_edit->text());
+            m_applying = false;
+        }
+        forget(m_last);
+        m_last = m_edit->text();
+        updateNotes();
+    }
+
+    // Keeps `text` (longer than kLongestEditedText) in the field.
+    void keep(const QString& text)
+    {
+        if (!m_keeping) {
+            m_keeping = true;
+            m_echoMode = m_edit->echoMode();
+            m_clear = m_echoMode == QLineEdit::Normal;
+            m_ownReadOnly = m_edit->isReadOnly();
+            // What the field held and drew, wiped once the field lets go.
+            QString held = m_edit->text();
+            QString drawn = m_edit->displayText();
+            // Nothing is drawn, nor laid out, of what the field holds.
+            m_edit->setEchoMode(QLineEdit::NoEcho);
+            m_edit->setReadOnly(true);
+            m_start = new QLabel(m_edit);
+            m_start->setObjectName(QStringLiteral("quorvane-stored-text-start"));
+            m_start->setTextFormat(Qt::PlainText);
+            m_start->setWordWrap(false);
+            m_start->setFocusPolicy(Qt::NoFocus);
+            m_start->setAttribute(Qt::WA_TransparentForMouseEvents);
+            if (m_secret) {
+                veltrano::data::wipeSecret(held);
+                veltrano::data::wipeSecret(drawn);
+            }
+            m_start->show();
+        }
+        QString before;
+        before.swap(m_kept);
+        m_kept = text;
+        // Never shortened while a text is kept: the field would cut it.
+        m_edit->setMaxLength(qMax(m_edit->maxLength(), text.size()));
+        m_edit->setText(m_kept);
+        forget(before);
+        m_keptNote = m_secret ? lineTranslated("This stored secret has %L1 characters, more than the field edits; "
+                                               "the field shows it as dots, or its start when shown. Left alone, it "
+                                               "is kept as stored. Typing in the field replaces the whole secret.")
+                                    .arg(text.size())
+                              : lineTranslated("This stored text has %L1 characters, more than the field edits; the "
+                                               "field shows the start of it. Left alone, it is kept as stored. Typing "
+                                               "in the field replaces the whole text.")
+                                    .arg(text.size());
+        coverToolTip(m_keptNote);
+        takeStart();
+        showStart();
+        renewAccessible(m_edit);
+    }
+
+    // Gives the field its own ways back, showing `text` (a short one: it is
+    // laid out).
+    void leaveKept(const QString& text)
+    {
+        m_keeping = false;
+        if (m_start) {
+            QString drawn = m_start->text();
+            delete m_start;
+            forget(drawn);
+        }
+        forget(m_startText);
+        uncoverToolTip();
+        // Set while nothing is drawn; then the field's limit, never below
+        // what it holds.
+        setFieldText(text);
+        m_edit->setMaxLength(qMax(formLimit(m_edit), text.size()));
+        m_edit->setReadOnly(m_ownReadOnly);
+        m_edit->setEchoMode(m_echoMode);
+        forget(m_kept);
+        m_keptNote.clear();
+        renewAccessible(m_edit);
+    }
+
+    // The note on the field: that typing replaces a kept text, or that a
+    // kept text was replaced and Undo gives it back.
+    void updateNotes()
+    {
+        if (m_keeping) {
+            if (keptTakesTyping())
+                setStandingNote(lineTranslated("typing replaces it"),
+                                m_keptNote);
+            else
+                setStandingNote(QString(), m_keptNote);
+            return;
+        }
+        int replaced = -1;
+        for (const QString& before : qAsConst(m_undo)) {
+            if (before.size() > kLongestEditedText)
+                replaced = before.size();
+        }
+        if (replaced < 0) {
+            setStandingNote(QString(), QString());
+            return;
+        }
+        const QString undoKeys = QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText);
+        setStandingNote(lineTranslated("replaced; %1 gives it back").arg(undoKeys),
+                        (m_secret ? lineTranslated("The stored secret of %L1 characters was replaced by what is typed; "
+                                                   "Undo (%2) gives it back.")
+                                  : lineTranslated("The stored text of %L1 characters was replaced by what is typed; "
+                                                   "Undo (%2) gives it back."))
+                            .arg(replaced)
+                            .arg(undoKeys));
+    }
+
+    QRect textArea() const
+    {
+        QStyleOptionFrame option;
+        option.initFrom(m_edit);
+        option.rect = m_edit->rect();
+        option.lineWidth =
+            m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit) : 0;
+        option.midLineWidth = 0;
+        option.state |= QStyle::State_Sunken;
+        const QRect area = m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
+        // The margins a field keeps around its text.
+        return area.marginsRemoved(m_edit->textMargins()).adjusted(2, 1, -2, -1);
+    }
+
     // The label over the field's text area, in the field's text colour,
     // showing as much of the start as fits and the text's length.
     void showStart()
     {
         if (!m_start)
             return;
-        QStyleOptionFrame option;
-        option.initFrom(m_edit);
-        option.rect = m_edit->rect();
-        option.lineWidth = m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, m_edit) : 0;
-        option.midLineWidth = 0;
-        option.state |= QStyle::State_Sunken;
-        QRect area = m_edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, m_edit);
-        // The margins a field keeps around its text.
-        area = area.marginsRemoved(m_edit->textMargins()).adjusted(2, 1, -2, -1);
+        const QRect area = textArea();
         m_start->setGeometry(area);
         QPalette palette = m_edit->palette();
         for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
@@ -276,11 +532,13 @@ private:
     {
         forget(m_startText);
         if (!masked())
-            m_startText = shownStart(m_text);
+            m_startText = shownStart(m_kept);
     }
 
-    // Lets go of a copy of the kept text, wiped if it is a secret's (by the
-    // last of its holders).
+    QString lengthNote() const { return lineTranslated(" (%L1 characters)").arg(m_kept.size()); }
+
+    // Lets go of a copy of a text the field held, wiped if it is a secret's
+    // (by the last of its holders).
     void forget(QString& text) const
     {
         if (m_secret)
@@ -289,21 +547,55 @@ private:
             text = QString();
     }
 
-    QString lengthNote() const { return translated(" (%L1 characters)").arg(m_text.size()); }
+    void forgetAll(QVector<QString>& texts) const
+    {
+        for (QString& text : texts)
+            forget(text);
+        texts.clear();
+    }
+
+    void forgetHistory()
+    {
+        forgetAll(m_undo);
+        forgetAll(m_redo);
+        noteLast();
+    }
+
+    // What the field holds now, noted as its last text (its change signals
+    // may have been blocked).
+    void noteLast()
+    {
+        forget(m_previous);
+        forget(m_last);
+        m_last = m_edit->text();
+    }
 
     QLineEdit* m_edit;
-    const bool m_secret;
-    bool m_clear;
-    QString m_text;
+    const QMargins m_ownMargins;
+    bool m_secret = false;
+    // The history: what the field held before each edit, and what Undo took
+    // back.
+    QVector<QString> m_undo;
+    QVector<QString> m_redo;
+    // The field's text before its last change, and after it.
+    QString m_previous;
+    QString m_last;
+    // The keeper changes the field: not an edit of the administrator's.
+    bool m_applying = false;
+    // A key replaces a kept text: one edit with what the key does.
+    bool m_replacing = false;
+    // The keeper hands a key on to the field.
+    bool m_inKey = false;
+
+    // A kept text and what the field was before it kept one.
+    bool m_keeping = false;
+    QString m_kept;
     QString m_startText;
-    QString m_note;
+    QString m_keptNote;
     QPointer<QLabel> m_start;
-    QMetaObject::Connection m_watch;
-    QLineEdit::EchoMode m_echoMode;
-    const bool m_readOnly;
-    const int m_maxLength;
-    const QString m_toolTip;
-    const QString m_description;
+    bool m_clear = true;
+    QLineEdit::EchoMode m_echoMode = QLineEdit::Normal;
+    bool m_ownReadOnly = false;
 };
 
 // A field keeping a long stored text, as a screen reader reads it: the text
@@ -328,8 +620,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State state = QAccessibleWidget::state();
-        const LongStoredText* kept = keeper();
-        state.editable = kept && kept->takesTyping();
+        const StoredLineText* kept = keeper();
+        state.editable = kept && kept->keptTakesTyping();
         state.readOnly = !state.editable;
         state.passwordEdit = kept && kept->masked();
         state.focusable = true;
@@ -338,13 +630,13 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        const LongStoredText* kept = keeper();
+        const StoredLineText* kept = keeper();
         switch (t) {
         case QAccessible::Value:
             return kept ? kept->shown() : QString();
         case QAccessible::Description: {
             const QString own = widget()->accessibleDescription();
-            return own.isEmpty() && kept ? kept->note() : own;
+            return own.isEmpty() && kept ? kept->keptNote() : own;
         }
         default:
             return QAccessibleWidget::text(t);
@@ -377,12 +669,16 @@ public:
     }
 
 private:
-    const LongStoredText* keeper() const { return LongStoredText::of(static_cast<QLineEdit*>(widget())); }
+    const StoredLineText* keeper() const
+    {
+        const StoredLineText* kept = StoredLineText::of(static_cast<QLineEdit*>(widget()));
+        return kept && kept->keeps() ? kept : nullptr;
+    }
 };
 
 void renewAccessible(QLineEdit* edit)
 {
-    const bool keeps = LongStoredText::of(edit) != nullptr;
+    const bool keeps = keepsLongStoredText(edit);
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(edit);
     if (current && (dynamic_cast<LongStoredTextAccessible*>(current) != nullptr) != keeps)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
@@ -392,77 +688,40 @@ void renewAccessible(QLineEdit* edit)
 
 QAccessibleInterface* longStoredTextAccessible(QLineEdit* edit)
 {
-    if (!LongStoredText::of(edit))
+    if (!keepsLongStoredText(edit))
         return nullptr;
     return new LongStoredTextAccessible(edit);
 }
 
-void showStoredSecret(SecretLineEdit* edit, const QString& text)
-{
-    const int limit = formLimit(edit);
-    LongStoredText* kept = LongStoredText::of(edit);
-    if (text.size() > kLongestEditedText) {
-        if (kept) {
-            kept->hold(text);
-            return;
-        }
-        // What the field held and drew, wiped once the field lets go.
-        QString held = edit->text();
-        QString drawn = edit->displayText();
-        new LongStoredText(edit, text, true);
-        veltrano::data::wipeSecret(held);
-        veltrano::data::wipeSecret(drawn);
-        return;
-    }
-    if (kept)
-        kept->restore(QString());
-    // Raised before the secret is shown, so that the field never cuts (and
-    // copies) one it holds; then back to the form's limit unless the secret
-    // is longer.
-    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
-    edit->showSecret(text);
-    edit->setMaxLength(qMax(limit, text.size()));
-}
-
 void showStoredText(QLineEdit* edit, const QString& text)
 {
-    const int limit = formLimit(edit);
-    LongStoredText* kept = LongStoredText::of(edit);
-    if (text.size() > kLongestEditedText) {
-        if (kept)
-            kept->hold(text);
-        else
-            // A field showing dots keeps a secret.
-            new LongStoredText(edit, text, edit->echoMode() != QLineEdit::Normal);
-        return;
-    }
-    if (kept)
-        kept->restore(text);
-    // Raised before the text is set, so that it is never cut; then back to
-    // the form's limit unless the text is longer.
-    edit->setMaxLength(qMax(edit->maxLength(), text.size()));
-    edit->setText(text);
-    edit->setMaxLength(qMax(limit, text.size()));
+    StoredLineText::on(edit)->show(text, false);
+}
+
+void showStoredSecretText(QLineEdit* edit, const QString& text)
+{
+    StoredLineText::on(edit)->show(text, true);
 }
 
 bool keepsLongStoredText(const QLineEdit* edit)
 {
-    return LongStoredText::of(edit) != nullptr;
+    const StoredLineText* keeper = StoredLineText::of(edit);
+    return keeper && keeper->keeps();
 }
 
 bool showKeptSecretInClear(QLineEdit* edit, bool clear)
 {
-    LongStoredText* kept = LongStoredText::of(edit);
-    if (!kept || !kept->secret())
+    StoredLineText* keeper = StoredLineText::of(edit);
+    if (!keeper || !keeper->keeps() || !keeper->secret())
         return false;
-    kept->setClear(clear);
+    keeper->setClear(clear);
     return true;
 }
 
 void releaseLongStoredText(QLineEdit* edit)
 {
-    if (LongStoredText* kept = LongStoredText::of(edit))
-        kept->restore(QString());
+    if (StoredLineText* keeper = StoredLineText::of(edit))
+        keeper->release();
 }
 
 } // namespace veltrano::gui

@@ -6,11 +6,18 @@
 // A text longer than anyone types (a server may store megabytes) is not laid
 // out whole, which would cost seconds and a gigabyte: the field keeps the
 // text, so that text() still gives it back whole, but draws none of it, and
-// shows instead the text's start with its length; it takes no edit in
-// place. Its tool tip and accessible description say so. Typing into it
-// (a character, Backspace, Delete, a paste) replaces the whole stored text:
-// the field empties and takes the keystroke as a field does. A text set on
-// the field by other means replaces the stored one too.
+// shows instead the text's start with its length, and that typing replaces
+// it; it takes no edit in place. Its tool tip and accessible description say
+// so. Typing into it (a character, Backspace, Delete, a paste) replaces the
+// whole stored text: the field empties and takes the keystroke as a field
+// does, and tells that Undo gives the text back. A text set on the field by
+// other means replaces the stored one too.
+//
+// Undo and Redo (their keys and the context menu's entries) give back
+// exactly what the field held before the edit they undo: the kept text
+// whole after its replacement, the stored secret in a field showing dots
+// (whose own Undo would empty it). A character the field's form does not
+// take is refused with a word on the field.
 
 class QAccessibleInterface;
 class QLineEdit;
@@ -18,24 +25,24 @@ class QString;
 
 namespace veltrano::gui {
 
-class SecretLineEdit;
-
 // The longest stored text a field shows and edits as it is (QLineEdit's own
 // limit for typed text).
 constexpr int kLongestEditedText = 32767;
 
 // Shows a stored text in `edit` (see above), whole up to kLongestEditedText
 // characters, whatever the field's own limit. A longer text in a field that
-// shows dots is kept as a secret (showStoredSecret). The form's limit is for what
-// is typed: the field takes text up to the longer of that limit and the
-// stored text, and a shorter text shown next brings the limit back.
+// shows dots is kept as a secret. The form's limit is for what is typed: the
+// field takes text up to the longer of that limit and the stored text, and a
+// shorter text shown next brings the limit back. The field's undo history
+// starts here.
 void showStoredText(QLineEdit* edit, const QString& text);
 
-// Shows a stored secret in its field in the same way. One too long to show
-// whole shows a few dots and its length while hidden, never its text, and
-// its start while the field shows it in clear; every copy of it the field
-// let go of is wiped.
-void showStoredSecret(SecretLineEdit* edit, const QString& text);
+// Shows a stored secret in the same way. One too long to show whole shows a
+// few dots and its length while hidden, never its text, and its start while
+// the field shows it in clear; every copy of it the field or its history let
+// go of is wiped. (A SecretLineEdit takes its stored secret through
+// showStoredSecret, secretlineedit.h.)
+void showStoredSecretText(QLineEdit* edit, const QString& text);
 
 // Whether `edit` keeps a stored text too long to show whole, untouched.
 bool keepsLongStoredText(const QLineEdit* edit);
@@ -45,8 +52,9 @@ bool keepsLongStoredText(const QLineEdit* edit);
 // does).
 bool showKeptSecretInClear(QLineEdit* edit, bool clear);
 
-// Lets go of a long stored text kept in `edit` (wiped if a secret): the field
-// is its own again, empty.
+// Lets go of a long stored text kept in `edit` and of the field's undo
+// history (wiped if a secret): the field is its own again, a kept text
+// gone.
 void releaseLongStoredText(QLineEdit* edit);
 
 // What a screen reader reads of a field keeping a long stored text (the

@@ -3,6 +3,7 @@
 #include "logonmessagetab_tabstops.h"
 
 #include "PageHost.h"
+#include "QDataDisplay.h"
 #include "previewdialog.h"
 #include "storedplaintext.h"
 #include "ui_logonmessagetab.h"
@@ -43,9 +44,7 @@ int fittingLength(const QString& plain, int limit)
         stored += cost;
     }
     // Never split a surrogate pair.
-    if (i > 0 && i < plain.size() && plain.at(i - 1).isHighSurrogate())
-        --i;
-    return i;
+    return veltrano::data::textStartLength(plain, i);
 }
 
 } // namespace
@@ -94,7 +93,7 @@ void LogonMessageTab::fill()
     const QMessageSettings* messages = m_source.messages();
     if (!m_edit || !messages)
         return;
-    showMessage(messageForEditor(messages->consentMessage()));
+    showMessage(messages->consentMessage());
     const bool enabled = messages->consentEnabled();
     {
         const QSignalBlocker blocker(m_ui->logonMessageEnable);
@@ -160,15 +159,19 @@ void LogonMessageTab::useOwnChanged(bool own)
     m_edit->setEnabled(own);
 }
 
-QString LogonMessageTab::plainText() const
+QString LogonMessageTab::storedText() const
 {
-    return documentOf(m_edit)->toPlainText();
+    // What nobody edited goes back as stored.
+    const QString plain = storedPlainText(m_edit);
+    return plain == m_shownPlain ? m_shownStored : messageToStored(plain);
 }
 
-void LogonMessageTab::showMessage(const QString& text)
+void LogonMessageTab::showMessage(const QString& stored)
 {
+    m_shownStored = stored;
+    m_shownPlain = messageForEditor(stored);
     const QSignalBlocker blocker(m_edit);
-    showStoredPlainText(m_edit, text);
+    showStoredPlainText(m_edit, m_shownPlain);
 }
 
 void LogonMessageTab::textChanged()
@@ -176,21 +179,26 @@ void LogonMessageTab::textChanged()
     QMessageSettings* messages = m_source.messages();
     if (!m_edit || !messages)
         return;
-    const QString plain = plainText();
-    QString stored = messageToStored(plain);
+    QString stored = storedText();
     const int limit = m_source.logonLimit;
     if (limit > 0 && stored.size() > limit) {
         // The editor keeps only what is stored, so what is shown is what is
-        // saved.
-        const int keep = fittingLength(plain, limit);
+        // saved; the cut goes with the edit that made it (Undo takes both
+        // back), and the editor tells why.
+        const int keep = fittingLength(documentOf(m_edit)->toPlainText(), limit);
         {
             const QSignalBlocker blocker(m_edit);
             QTextCursor cursor(documentOf(m_edit));
+            cursor.joinPreviousEditBlock();
             cursor.setPosition(keep);
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
+            cursor.endEditBlock();
         }
-        stored = messageToStored(plainText()).left(limit);
+        stored = messageToStored(storedPlainText(m_edit)).left(limit);
+        refuseTypedText(m_edit, tr("The logon message holds at most %L1 characters; what was typed past them was "
+                                   "not added.")
+                                    .arg(limit));
     }
     messages->setConsentMessage(stored);
     host().updateSaveEnabled();

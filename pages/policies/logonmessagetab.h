@@ -48,16 +48,20 @@ protected:
     void refill() override;
 
 private:
-    QString plainText() const;
+    // The editor's message as stored: as it came where nobody edited it.
+    QString storedText() const;
     // Shows a stored message without running the change slot (one too long
     // to edit in place by its start, as storedplaintext.h tells).
-    void showMessage(const QString& text);
+    void showMessage(const QString& stored);
 
     std::unique_ptr<Ui::LogonMessageTab> m_ui;
     MessageSource m_source;
     // The editor the page has: a QTextEdit or a QPlainTextEdit.
     QAbstractScrollArea* m_edit = nullptr;
     bool m_hasSwitch = false;
+    // The message shown, as stored and as the editor was given it.
+    QString m_shownStored;
+    QString m_shownPlain;
 };
 
 } // namespace veltrano::gui

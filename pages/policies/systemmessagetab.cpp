@@ -74,10 +74,7 @@ void SystemMessageTab::fill()
     const QMessageSettings* messages = m_source.messages();
     if (!isBuilt() || !messages)
         return;
-    {
-        const QSignalBlocker blocker(m_ui->systemMessageEdit);
-        showStoredPlainText(m_ui->systemMessageEdit, messageForEditor(messages->serviceMessage()));
-    }
+    showMessage(messages->serviceMessage());
     const QDateTime start = messages->serviceMessageStart().toLocalTime();
     const QDateTime end = messages->serviceMessageEnd().toLocalTime();
     showPeriodField(m_ui->startDate, start);
@@ -112,14 +109,19 @@ void SystemMessageTab::sessionEnded()
     if (!isBuilt())
         return;
     m_periodTyped = false;
-    {
-        const QSignalBlocker blocker(m_ui->systemMessageEdit);
-        showStoredPlainText(m_ui->systemMessageEdit, QString());
-    }
+    showMessage(QString());
     for (QDateTimeEdit* edit :
          std::initializer_list<QDateTimeEdit*>{m_ui->startDate, m_ui->startTime, m_ui->endDate, m_ui->endTime})
         showPeriodField(edit, QDateTime());
     m_ui->warningLabel->hide();
+}
+
+void SystemMessageTab::showMessage(const QString& stored)
+{
+    m_shownStored = stored;
+    m_shownPlain = messageForEditor(stored);
+    const QSignalBlocker blocker(m_ui->systemMessageEdit);
+    showStoredPlainText(m_ui->systemMessageEdit, m_shownPlain);
 }
 
 void SystemMessageTab::showPeriodField(QDateTimeEdit* edit, const QDateTime& value)
@@ -184,7 +186,9 @@ void SystemMessageTab::textChanged()
     QMessageSettings* messages = m_source.messages();
     if (!isBuilt() || !messages)
         return;
-    messages->setServiceMessage(messageToStored(m_ui->systemMessageEdit->toPlainText()));
+    // What nobody edited goes back as stored.
+    const QString plain = storedPlainText(m_ui->systemMessageEdit);
+    messages->setServiceMessage(plain == m_shownPlain ? m_shownStored : messageToStored(plain));
     host().updateSaveEnabled();
 }
 

@@ -64,6 +64,8 @@ private:
     // Shows `value` in one of the four period fields without running its
     // change slot; an invalid value empties the field.
     static void showPeriodField(QDateTimeEdit* edit, const QDateTime& value);
+    // Shows a stored message without running the change slot.
+    void showMessage(const QString& stored);
     // Changes the date or the time part of the start or the end, as the
     // fields show them (local time).
     void changePeriod(bool start, const QDate& date, const QTime& time);
@@ -73,6 +75,9 @@ private:
     bool m_hasSwitch = false;
     // The administrator changed the period since the last fill.
     bool m_periodTyped = false;
+    // The message shown, as stored and as the editor was given it.
+    QString m_shownStored;
+    QString m_shownPlain;
 };
 
 } // namespace veltrano::gui

@@ -81,9 +81,10 @@ void NpsTab::refill()
 void NpsTab::sessionEnded()
 {
     // The widgets are written without their change slots: nothing of this
-    // reaches a cache. setText() also drops the fields' undo history, which
-    // would otherwise still hold the old texts (the secret too).
-    const auto empty = [](QLineEdit* edit) { edit->setText(QString()); };
+    // reaches a cache. Shown as an empty stored text, a field lets go of a
+    // long text it kept and of its undo history, which would otherwise still
+    // hold the old texts (the secret too).
+    const auto empty = [](QLineEdit* edit) { showStoredText(edit, QString()); };
     for (QLineEdit* edit : {ui()->npsHostEdit, ui()->npsPortEdit, ui()->npsTimeoutEdit, ui()->npsRelaxedTimeLineEdit})
         writeQuietly(edit, empty);
     writeQuietly(ui()->npsSecretEdit, [](SecretLineEdit* edit) { edit->showSecret(QString()); });

@@ -525,12 +525,23 @@ rc::Gen<TextEdit> textEdit()
         else if (edit.kind == TextEdit::PasteOverSelection)
             edit.typed = *rc::gen::element<std::string>("pasted", "", "10.0.0.0/8", "Gr\xc3\xbc\xc3\x9f" "e",
                                                          std::string(300, 'p'));
+        edit.undo = *rc::gen::weightedElement<TextEdit::Undo>(
+            {{4, TextEdit::NoUndo}, {1, TextEdit::Undone}, {1, TextEdit::Redone}});
         return edit;
     });
 }
 
 std::string describe(const TextEdit& edit)
 {
+    switch (edit.undo) {
+    case TextEdit::Undone:
+        return describe(TextEdit{edit.kind, edit.at, edit.span, edit.typed, TextEdit::NoUndo}) + ", Ctrl+Z";
+    case TextEdit::Redone:
+        return describe(TextEdit{edit.kind, edit.at, edit.span, edit.typed, TextEdit::NoUndo})
+            + ", Ctrl+Z, Ctrl+Shift+Z";
+    case TextEdit::NoUndo:
+        break;
+    }
     switch (edit.kind) {
     case TextEdit::EndBackspace:
         return "End, Backspace";
@@ -546,6 +557,8 @@ std::string describe(const TextEdit& edit)
 
 QString editedText(const TextEdit& edit, const QString& stored, int limit)
 {
+    if (edit.undo == TextEdit::Undone)
+        return stored;
     const bool inPlace = stored.size() <= veltrano::gui::kLongestEditedText;
     QString text = inPlace ? stored : QString();
     const int most = inPlace ? qMax(limit, stored.size()) : limit;
@@ -594,6 +607,10 @@ void performEdit(QLineEdit* field, const TextEdit& edit, const QString& stored)
         QTest::keySequence(field, QKeySequence::Paste);
         break;
     }
+    if (edit.undo != TextEdit::NoUndo)
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    if (edit.undo == TextEdit::Redone)
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 } // namespace quorvane::testsupport::rowseq

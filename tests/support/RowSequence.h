@@ -840,6 +840,10 @@ struct TextEdit {
     int span = 0;
     // The character typed or the text pasted.
     std::string typed;
+    // After the edit: Ctrl+Z, which gives back what the field held before
+    // it, or Ctrl+Z and Ctrl+Shift+Z, which gives the edit back.
+    enum Undo { NoUndo, Undone, Redone };
+    Undo undo = NoUndo;
 };
 
 rc::Gen<TextEdit> textEdit();
@@ -849,14 +853,15 @@ std::string describe(const TextEdit& edit);
 // the console holds it) and limiting what is typed to `limit` characters:
 // a text up to the longest a field edits in place is edited there, the
 // limit raised to its length; a longer one is replaced as a whole by the
-// first key that edits, the field starting empty.
+// first key that edits, the field starting empty. An edit undone leaves
+// the stored text whole, one undone and redone the edited text.
 QString editedText(const TextEdit& edit, const QString& stored, int limit);
 // The same on wire texts.
 std::string editedWireText(const TextEdit& edit, const std::string& stored, int limit);
 
 // Makes `edit` on the field with the keys (End and Backspace, a click's
 // cursor then a typed character, a selection then Ctrl+V), placed on
-// `stored` as the model places it.
+// `stored` as the model places it, then its Undo and Redo keys.
 void performEdit(QLineEdit* field, const TextEdit& edit, const QString& stored);
 
 } // namespace quorvane::testsupport::rowseq

@@ -16,7 +16,15 @@
 
 #include "SideBySideBound.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include "storedplaintext.h"
+
 #include <chrono>
+#include <functional>
 
 using veltrano::gui::keepsLongStoredText;
 using veltrano::gui::showKeptSecretInClear;
@@ -24,6 +32,79 @@ using veltrano::gui::SecretLineEdit;
 using veltrano::gui::showStoredSecret;
 using veltrano::gui::kLongestEditedText;
 using veltrano::gui::showStoredText;
+using veltrano::gui::keepsLongStoredPlainText;
+using veltrano::gui::kLongestEditedPlainText;
+using veltrano::gui::showStoredPlainText;
+using veltrano::gui::storedPlainText;
+
+namespace {
+
+// The label that shows a kept text's start over its field.
+QLabel* startLabel(const QLineEdit* field)
+{
+    return field->findChild<QLabel*>(QStringLiteral("quorvane-stored-text-start"));
+}
+
+// The note the keeper shows on a field (null: none).
+QLabel* noteOn(const QWidget* field)
+{
+    auto* note = field->findChild<QLabel*>(QStringLiteral("quorvane-stored-text-note"));
+    return note && note->isVisible() ? note : nullptr;
+}
+
+// The edits a user makes in a field.
+enum class Edit { Key, EndBackspace, MiddleKey, PasteOverSelection, SelectAllDelete };
+
+void makeEdit(QWidget* field, Edit edit)
+{
+    field->setFocus();
+    switch (edit) {
+    case Edit::Key:
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Q);
+        break;
+    case Edit::EndBackspace:
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Backspace);
+        break;
+    case Edit::MiddleKey:
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Right);
+        QTest::keyClick(field, Qt::Key_Q);
+        break;
+    case Edit::PasteOverSelection:
+        QApplication::clipboard()->setText(QStringLiteral("pasted"));
+        QTest::keyClick(field, Qt::Key_Home);
+        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(field, Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keySequence(field, QKeySequence::Paste);
+        break;
+    case Edit::SelectAllDelete:
+        QTest::keySequence(field, QKeySequence::SelectAll);
+        QTest::keyClick(field, Qt::Key_Delete);
+        break;
+    }
+}
+
+void addEditRows(const char* prefix, const std::function<void(QTestData&)>& more = {})
+{
+    const struct {
+        const char* name;
+        Edit edit;
+    } edits[] = {{"a key", Edit::Key},
+                 {"End+Backspace", Edit::EndBackspace},
+                 {"a key in the middle", Edit::MiddleKey},
+                 {"a paste over a selection", Edit::PasteOverSelection},
+                 {"Select All+Delete", Edit::SelectAllDelete}};
+    for (const auto& e : edits) {
+        QTestData& row = QTest::addRow("%s, %s", prefix, e.name) << int(e.edit);
+        if (more)
+            more(row);
+    }
+}
+
+} // namespace
 
 class StoredTextTest : public QObject
 {
@@ -104,7 +185,8 @@ private slots:
         QWidget window;
         auto* field = new QLineEdit(&window);
         field->setMaxLength(256);
-        field->resize(300, field->sizeHint().height());
+        // Wide enough for the start beside the length and the note on typing.
+        field->resize(500, field->sizeHint().height());
         const QString text = QString(kLongestEditedText, QLatin1Char('s')) + QStringLiteral("-end");
         showStoredText(field, text);
         window.show();
@@ -113,7 +195,7 @@ private slots:
         QCOMPARE(field->text(), text);
         QCOMPARE(field->echoMode(), QLineEdit::NoEcho);
         QVERIFY(field->toolTip().contains(QLocale().toString(text.size())));
-        auto* start = field->findChild<QLabel*>();
+        auto* start = startLabel(field);
         QVERIFY(start && start->isVisible());
         QVERIFY(start->text().startsWith(QStringLiteral("sss")));
 
@@ -126,7 +208,7 @@ private slots:
             QVERIFY(!field->isReadOnly());
             QCOMPARE(field->maxLength(), 256);
             QVERIFY(field->toolTip().isEmpty());
-            QTRY_VERIFY(!field->findChild<QLabel*>());
+            QTRY_VERIFY(!startLabel(field));
         }
         QApplication::clipboard()->clear();
     }
@@ -168,7 +250,9 @@ private slots:
         read = QAccessible::queryAccessibleInterface(field);
         QCOMPARE(read->role(), QAccessible::EditableText);
         QCOMPARE(read->text(QAccessible::Value), QStringLiteral("z"));
-        QVERIFY(read->text(QAccessible::Description).isEmpty());
+        // What the key did is told, and how to take it back.
+        QVERIFY(read->text(QAccessible::Description).contains(QLocale().toString(text.size())));
+        QVERIFY(read->text(QAccessible::Description).contains(QStringLiteral("Undo")));
     }
 
     // A field that was read-only stays so: typing replaces nothing. A text
@@ -224,7 +308,7 @@ private slots:
         field->setEchoMode(QLineEdit::Password);
         field->setMaxLength(32);
         field->setAccessibleName(QStringLiteral("Key"));
-        field->resize(300, field->sizeHint().height());
+        field->resize(500, field->sizeHint().height());
         const QString secret = QStringLiteral("Geheimnis") + QString(kLongestEditedText, QLatin1Char('g'));
         if (secretField)
             showStoredSecret(static_cast<SecretLineEdit*>(field), secret);
@@ -235,7 +319,7 @@ private slots:
         QVERIFY(keepsLongStoredText(field));
         QCOMPARE(field->text(), secret);
         QCOMPARE(field->echoMode(), QLineEdit::NoEcho);
-        auto* shown = field->findChild<QLabel*>();
+        auto* shown = startLabel(field);
         QVERIFY(shown && shown->isVisible());
         const auto hidden = [&](const QString& text) {
             return !text.contains(QLatin1Char('G')) && !text.contains(QLatin1Char('g'))
@@ -289,7 +373,7 @@ private slots:
         QVERIFY(!keepsLongStoredText(&field));
         QVERIFY(field.text().isEmpty());
         QCOMPARE(field.echoMode(), QLineEdit::Password);
-        QVERIFY(!field.findChild<QLabel*>());
+        QVERIFY(!startLabel(&field));
     }
 
     // A secret of megabytes is shown, and shown again after a short one, in
@@ -331,6 +415,241 @@ private slots:
         QVERIFY2(underTest <= limit,
                  qPrintable(sidebyside::sides("a long secret", sidebyside::Millis(plain), sidebyside::Millis(underTest),
                                               sidebyside::Millis(limit))));
+    }
+    // Undo and Redo after each edit a user makes: Undo gives back exactly
+    // what the field held before the edit (a kept text whole, a secret
+    // rather than the empty field a field showing dots leaves), and its
+    // owner learns of it; Redo gives the edit back.
+    void undoGivesBackWhatWasThere_data()
+    {
+        QTest::addColumn<int>("edit");
+        QTest::addColumn<int>("kind");
+        const char* kinds[] = {"text", "kept", "secret", "kept secret"};
+        for (int kind = 0; kind < 4; ++kind)
+            addEditRows(kinds[kind], [kind](QTestData& row) { row << kind; });
+    }
+    void undoGivesBackWhatWasThere()
+    {
+        QFETCH(int, edit);
+        QFETCH(int, kind);
+        QWidget window;
+        const bool secret = kind >= 2;
+        QLineEdit* field = secret ? new SecretLineEdit(&window) : new QLineEdit(&window);
+        field->setMaxLength(256);
+        if (secret)
+            field->setEchoMode(QLineEdit::Password);
+        field->resize(300, field->sizeHint().height());
+        const QString stored = kind == 0   ? QStringLiteral("Beschreibung ") + QString(200, QLatin1Char('d'))
+                               : kind == 1 ? QStringLiteral("Beschreibung ") + QString(40000, QLatin1Char('d'))
+                               : kind == 2 ? QStringLiteral("Geheimnis-1234")
+                                           : QStringLiteral("Geheimnis") + QString(40000, QLatin1Char('g'));
+        if (secret)
+            showStoredSecret(static_cast<SecretLineEdit*>(field), stored);
+        else
+            showStoredText(field, stored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QString told;
+        connect(field, &QLineEdit::textChanged, [&](const QString& text) { told = text; });
+
+        makeEdit(field, Edit(edit));
+        const QString edited = field->text();
+        QVERIFY(edited != stored);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(field->text() == stored);
+        QVERIFY(told == stored);
+        QCOMPARE(keepsLongStoredText(field), stored.size() > kLongestEditedText);
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(field->text() == edited);
+        QVERIFY(told == edited);
+        QVERIFY(!keepsLongStoredText(field));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(field->text() == stored);
+        // Nothing before the stored text.
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(field->text() == stored);
+        QApplication::clipboard()->clear();
+    }
+
+    // Undo and Redo from the field's context menu do as their keys, in a
+    // field showing dots too (whose own menu has no Redo).
+    void contextMenuUndoAndRedo_data()
+    {
+        QTest::addColumn<bool>("secret");
+        QTest::newRow("kept text") << false;
+        QTest::newRow("secret") << true;
+    }
+    void contextMenuUndoAndRedo()
+    {
+        QFETCH(bool, secret);
+        QWidget window;
+        QLineEdit* field = secret ? new SecretLineEdit(&window) : new QLineEdit(&window);
+        field->resize(300, field->sizeHint().height());
+        const QString stored = secret ? QStringLiteral("Geheimnis") : QString(40000, QLatin1Char('d'));
+        if (secret) {
+            field->setEchoMode(QLineEdit::Password);
+            showStoredSecret(static_cast<SecretLineEdit*>(field), stored);
+        } else {
+            showStoredText(field, stored);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        const QString edited = field->text();
+        const auto pick = [&](const char* entry) {
+            QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(field, &request);
+            QMenu* menu = nullptr;
+            QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+            QAction* action = menu->findChild<QAction*>(QLatin1String(entry));
+            QVERIFY(action && action->isEnabled());
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(action).center());
+            QTRY_VERIFY(!QApplication::activePopupWidget());
+        };
+        pick("edit-undo");
+        QVERIFY(field->text() == stored);
+        pick("edit-redo");
+        QVERIFY(field->text() == edited);
+    }
+
+    // That a key replaces a kept text is told on the field before the key
+    // and after it, to the eye and to a screen reader, with the way back.
+    void replacementToldOnTheField()
+    {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->resize(600, field->sizeHint().height());
+        const QString stored(40000, QLatin1Char('d'));
+        showStoredText(field, stored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto description = [&] { return QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description); };
+        QVERIFY(description().contains(QStringLiteral("replaces the whole text")));
+        QApplication::setActiveWindow(&window);
+        field->setFocus();
+        QVERIFY2(noteOn(field) && noteOn(field)->text().contains(QStringLiteral("typing replaces")), qPrintable(noteOn(field) ? noteOn(field)->text() : QStringLiteral("none")));
+        QTest::keyClick(field, Qt::Key_X);
+        QCOMPARE(field->text(), QStringLiteral("x"));
+        QVERIFY(noteOn(field) && noteOn(field)->text().contains(QStringLiteral("replaced")));
+        QVERIFY(description().contains(QLocale().toString(stored.size())) && description().contains(QStringLiteral("Undo")));
+        QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(keepsLongStoredText(field));
+        QVERIFY(noteOn(field) && noteOn(field)->text().contains(QStringLiteral("typing replaces")));
+    }
+
+    // A character the form's limit does not take is refused with a word on
+    // the field; the word goes with the next change.
+    void typedPastTheLimitRefusedWithAWord()
+    {
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setMaxLength(256);
+        field->resize(400, field->sizeHint().height());
+        const QString stored(256, QLatin1Char('a'));
+        showStoredText(field, stored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!noteOn(field));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_X);
+        QCOMPARE(field->text(), stored);
+        QVERIFY(noteOn(field) && noteOn(field)->text().contains(QLocale().toString(256)));
+        QVERIFY(QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description).contains(QLocale().toString(256)));
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QVERIFY(!noteOn(field));
+        QVERIFY(field->accessibleDescription().isEmpty());
+    }
+
+    // A message editor gives back the characters it was given where nobody
+    // edited them: a no-break space, a line and a paragraph separator, which
+    // it reads back as a blank and line breaks.
+    void editorGivesBackTheGivenCharacters_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::addColumn<int>("edit"); // 0: a key and Backspace at the end, 1: a key at the start
+        for (const bool plain : {true, false}) {
+            QTest::addRow("%s, a key and Backspace", plain ? "plain" : "rich") << plain << 0;
+            QTest::addRow("%s, a key at the start", plain ? "plain" : "rich") << plain << 1;
+        }
+    }
+    void editorGivesBackTheGivenCharacters()
+    {
+        QFETCH(bool, plain);
+        QFETCH(int, edit);
+        QWidget window;
+        QAbstractScrollArea* editor = plain ? static_cast<QAbstractScrollArea*>(new QPlainTextEdit(&window))
+                                            : new QTextEdit(&window);
+        editor->resize(400, 200);
+        const QString given = QStringLiteral("Nur\u00a0f\u00fcr Befugte.\u2028Zweite Zeile\u2029Absatz\r\nEnde");
+        showStoredPlainText(editor, given);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(storedPlainText(editor), given);
+        editor->setFocus();
+        if (edit == 0) {
+            QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_X);
+            QTest::keyClick(editor, Qt::Key_Backspace);
+            QCOMPARE(storedPlainText(editor), given);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+            QTest::keyClick(editor, Qt::Key_X);
+            QCOMPARE(storedPlainText(editor), QStringLiteral("x") + given);
+            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(storedPlainText(editor), given);
+        }
+    }
+
+    // A kept message replaced by a key comes back whole with Undo, its owner
+    // told; Redo replaces it again. While kept, a screen reader is told the
+    // editor takes typing.
+    void keptMessageUndone_data()
+    {
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("plain") << true;
+        QTest::newRow("rich") << false;
+    }
+    void keptMessageUndone()
+    {
+        QFETCH(bool, plain);
+        QWidget window;
+        QAbstractScrollArea* editor = plain ? static_cast<QAbstractScrollArea*>(new QPlainTextEdit(&window))
+                                            : new QTextEdit(&window);
+        editor->resize(400, 200);
+        QString stored;
+        while (stored.size() < kLongestEditedPlainText + 1)
+            stored += QStringLiteral("Worte mit Leerzeichen ");
+        showStoredPlainText(editor, stored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(keepsLongStoredPlainText(editor));
+        QVERIFY(!QAccessible::queryAccessibleInterface(editor)->state().readOnly);
+        QVERIFY(noteOn(editor) && noteOn(editor)->text().contains(QStringLiteral("typing replaces")));
+        int told = 0;
+        QString read;
+        const auto tell = [&] {
+            ++told;
+            read = storedPlainText(editor);
+        };
+        if (plain)
+            connect(static_cast<QPlainTextEdit*>(editor), &QPlainTextEdit::textChanged, tell);
+        else
+            connect(static_cast<QTextEdit*>(editor), &QTextEdit::textChanged, tell);
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_X);
+        QCOMPARE(read, QStringLiteral("x"));
+        QVERIFY(noteOn(editor) && noteOn(editor)->text().contains(QStringLiteral("replaced")));
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(keepsLongStoredPlainText(editor));
+        QVERIFY(read == stored);
+        QVERIFY(storedPlainText(editor) == stored);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QVERIFY(!keepsLongStoredPlainText(editor));
+        QCOMPARE(read, QStringLiteral("x"));
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(storedPlainText(editor) == stored);
     }
 };
 

@@ -891,6 +891,15 @@ private slots:
             const QString expected = afterBackspace(edit, texts.at(int(i)));
             endBackspace(edit);
             QVERIFY2(edit->text() == expected, name);
+            // Undo gives the stored text back whole (a secret too) and Save
+            // goes off; Redo gives the edit back as it was.
+            const bool saveAfterEdit = saveButton()->isEnabled();
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(edit->text() == texts.at(int(i)), name);
+            QVERIFY2(!saveButton()->isEnabled(), name);
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            QVERIFY2(edit->text() == expected, name);
+            QVERIFY2(saveButton()->isEnabled() == saveAfterEdit, name);
             if (!saveButton()->isEnabled()) {
                 // The field's own check refuses what is left: nothing goes.
                 QVERIFY2(refusalStandsOn(edit), name);
@@ -916,6 +925,34 @@ private slots:
         // Paths, descriptions and names take the edit whatever its length.
         if (only < 0)
             QVERIFY2(sent >= 8, qPrintable(QString::number(sent)));
+    }
+
+    // Disconnect leaves no text of the server in the two-factor fields: a
+    // long text they kept goes, and Undo brings none back.
+    void disconnectLetsGoOfKeptTexts()
+    {
+        m_session.server().reset();
+        Areas areas = stored();
+        enableFields(areas);
+        areas.twoFactor.serverconfig.__set_npsServer(storedText(40000, 61).toStdString());
+        areas.twoFactor.serverconfig.__set_customAppPath(storedText(40000, 67).toStdString());
+        store(areas);
+        load();
+        if (QTest::currentTestFailed())
+            return;
+        const char* names[] = {"npsHostEdit", "authenticatorCustomLineEdit"};
+        for (const char* name : names)
+            QVERIFY2(keepsLongStoredText(field(name)), name);
+        QVERIFY(windowtest::disconnectFromMenu(window()));
+        QVERIFY(!AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        for (const char* name : names) {
+            QLineEdit* edit = field(name);
+            QVERIFY2(!keepsLongStoredText(edit) && edit->text().isEmpty(), name);
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY2(edit->text().isEmpty(), name);
+        }
+        QVERIFY(m_session.connect());
     }
 
     void renameStartsFromTheStoredName_data() { lengthRows(); }
@@ -1224,6 +1261,7 @@ private slots:
         QTest::addColumn<int>("size");
         QTest::addColumn<bool>("blanks"); // a blank every eleven characters, else none
         QTest::addColumn<bool>("inPlace"); // edited in place, else kept and replaced by typing
+        QTest::addColumn<bool>("separators"); // a no-break space, a line and a paragraph separator in it
         using namespace veltrano::gui;
         const struct {
             const char* row;
@@ -1250,13 +1288,17 @@ private slots:
         // words. A message editor without a limit for typed text has no
         // "limit + 1" row.
         for (const auto& m : messages) {
-            const auto row = [&](const char* length, int size, bool blanks, bool inPlace) {
-                QTest::addRow("%s, %s", m.row, length) << m.gateway << m.logon << int(m.route) << m.editor
-                                                       << m.enable << m.preview << size << blanks << inPlace;
+            const auto row = [&](const char* length, int size, bool blanks, bool inPlace, bool separators = false) {
+                QTest::addRow("%s, %s", m.row, length) << m.gateway << m.logon << int(m.route) << m.editor << m.enable
+                                                       << m.preview << size << blanks << inPlace << separators;
             };
+            row("300 with separators", 300, true, true, true);
             row("2 048 without a blank", kLongestUnbrokenRun, false, true);
             row("2 049 without a blank", kLongestUnbrokenRun + 1, false, false);
-            row("32 767 with blanks", kLongestEditedPlainText, true, true);
+            row("32 767 with blanks", kLongestEditedText, true, true);
+            row("40 000 with blanks and separators", 40000, true, true, true);
+            row("65 535 with blanks", kLongestEditedPlainText, true, true);
+            row("65 536 with blanks", kLongestEditedPlainText + 1, true, false);
             if (m.limit > 0)
                 row("limit + 1", m.limit + 1, false, false);
             row("32 768", kLongestEditedText + 1, false, false);
@@ -1280,10 +1322,18 @@ private slots:
         QFETCH(int, size);
         QFETCH(bool, blanks);
         QFETCH(bool, inPlace);
+        QFETCH(bool, separators);
         QString message = storedText(size, 53);
         if (blanks) {
             for (int i = 10; i < size - 1; i += 11)
                 message[i] = QLatin1Char(' ');
+        }
+        if (separators) {
+            // Characters an editor reads back as others: they are stored as
+            // they came wherever nobody edits them.
+            const QChar marks[] = {QChar(0x00a0), QChar(0x2028), QChar(0x2029)};
+            for (int i = 21, n = 0; i < size - 2; i += 97, ++n)
+                message[i] = marks[n % 3];
         }
         const auto sent = [&]() -> std::string {
             if (gateway) {
@@ -1316,6 +1366,9 @@ private slots:
             QString shownAfterEdit;
             bool keptAfterEdit = true;
             QString toolTipAfterEdit;
+            bool keptAfterUndo = false;
+            std::string sentUndone;
+            QString shownAfterRedo;
             std::string sentEdited;
         };
         // What the administrator meets: the message shown, its preview, an
@@ -1384,6 +1437,13 @@ private slots:
             seen.shownAfterEdit = shownIn(edit);
             seen.keptAfterEdit = keepsLongStoredPlainText(edit);
             seen.toolTipAfterEdit = edit->toolTip();
+            // Undo gives back the message as stored; Redo the edit.
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            seen.keptAfterUndo = keepsLongStoredPlainText(edit);
+            save();
+            seen.sentUndone = sent();
+            QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            seen.shownAfterRedo = shownIn(edit);
             save();
             seen.sentEdited = sent();
         };
@@ -1411,11 +1471,23 @@ private slots:
         QVERIFY(seen.usable);
         QVERIFY(seen.saveOff);
         QVERIFY(seen.sentUntouched == message.toStdString());
+        QVERIFY(seen.sentUndone == message.toStdString());
+        QCOMPARE(seen.keptAfterUndo, !inPlace);
+        QVERIFY(seen.shownAfterRedo == seen.shownAfterEdit);
         if (inPlace) {
+            // An editor reads a no-break space back as a blank, a line or
+            // paragraph separator as a line break.
+            QString read = message;
+            for (QChar& c : read) {
+                if (c == QChar(0x00a0))
+                    c = QLatin1Char(' ');
+                else if (c == QChar(0x2028) || c == QChar(0x2029))
+                    c = QLatin1Char('\n');
+            }
             QVERIFY(!seen.kept);
-            QVERIFY(seen.shown == message);
-            QVERIFY(seen.preview == message);
-            QVERIFY(seen.shownAfterEdit == message.chopped(1));
+            QVERIFY(seen.shown == read);
+            QVERIFY(seen.preview == read);
+            QVERIFY(seen.shownAfterEdit == read.chopped(1));
             QVERIFY(seen.sentEdited == message.chopped(1).toStdString());
         } else {
             // The start shown, the length told on the editor and to a screen

@@ -2,12 +2,15 @@
 
 #include <QAbstractItemView>
 #include <QAction>
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QHeaderView>
 #include <QPointer>
+#include <QTableView>
 #include <QTimer>
 
 namespace veltrano::gui {
@@ -17,6 +20,82 @@ namespace {
 const char* const kAskedByKeyboard = "veltranoMenuAskedByKeyboard";
 const char* const kOpensFromKeyboard = "veltranoMenuOpensFromKeyboard";
 const char* const kEndsOrDeletes = "veltranoEndsOrDeletes";
+const char* const kMenuShown = "veltranoListMenuShown";
+const char kSortMenuName[] = "sortByMenu";
+const char kSortSeparatorName[] = "sortBySeparator";
+
+// The table whose rows a header click sorts, if `view` is one.
+QTableView* sortableTable(QAbstractItemView* view)
+{
+    auto* table = qobject_cast<QTableView*>(view);
+    if (!table || !table->isSortingEnabled() || !table->model() || table->model()->columnCount() == 0)
+        return nullptr;
+    return table;
+}
+
+// Takes the sort entries an earlier showing of `menu` got.
+void removeSortMenu(QMenu& menu)
+{
+    for (QAction* action : menu.actions()) {
+        const QString name = action->objectName();
+        if (name == QLatin1String(kSortSeparatorName)
+            || (action->menu() && action->menu()->objectName() == QLatin1String(kSortMenuName))) {
+            menu.removeAction(action);
+            if (action->menu())
+                action->menu()->deleteLater();
+            else
+                action->deleteLater();
+        }
+    }
+}
+
+// "Sort by" at the end of `menu`: one entry a shown column, the column the
+// rows are sorted by checked. Choosing a column sorts by it ascending, the
+// sorted column again turns its order round: what a click on the header
+// does, for a keyboard that cannot reach the header.
+void addSortMenu(QMenu& menu, QAbstractItemView* view)
+{
+    removeSortMenu(menu);
+    QTableView* table = sortableTable(view);
+    if (!table)
+        return;
+    QHeaderView* header = table->horizontalHeader();
+    QAbstractItemModel* model = table->model();
+    auto* sortMenu = new QMenu(QMenu::tr("Sort by"), &menu);
+    sortMenu->setObjectName(QLatin1String(kSortMenuName));
+    auto* group = new QActionGroup(sortMenu);
+    const bool sorted = header->isSortIndicatorShown();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        QString title = model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().simplified();
+        if (title.isEmpty())
+            title = QMenu::tr("Column %1").arg(visual + 1);
+        // A title is a caption of the console; an ampersand in it is no mnemonic.
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        QAction* entry = sortMenu->addAction(title);
+        entry->setObjectName(QStringLiteral("sortByColumn%1").arg(column));
+        entry->setCheckable(true);
+        entry->setChecked(sorted && header->sortIndicatorSection() == column);
+        group->addAction(entry);
+        QPointer<QTableView> target(table);
+        QObject::connect(entry, &QAction::triggered, table, [target, column] {
+            if (!target || !target->isSortingEnabled())
+                return;
+            const QHeaderView* shownHeader = target->horizontalHeader();
+            const bool again = shownHeader->isSortIndicatorShown() && shownHeader->sortIndicatorSection() == column;
+            const Qt::SortOrder order = again && shownHeader->sortIndicatorOrder() == Qt::AscendingOrder
+                                            ? Qt::DescendingOrder
+                                            : Qt::AscendingOrder;
+            target->horizontalHeader()->setSortIndicatorShown(true);
+            target->sortByColumn(column, order);
+        });
+    }
+    QAction* separator = menu.addSeparator();
+    separator->setObjectName(QLatin1String(kSortSeparatorName));
+    menu.addMenu(sortMenu);
+}
 
 // The current row's cell in the viewport, as far as it is in sight; empty
 // when no row is current or it is scrolled away.
@@ -49,8 +128,9 @@ public:
     {
         if (watched != m_view)
             return false;
-        // A list without a menu of its own leaves the keys to Qt.
-        if (m_view->contextMenuPolicy() != Qt::CustomContextMenu)
+        // A list without a menu of its own leaves the keys to Qt, but for
+        // the sorting of a table.
+        if (m_view->contextMenuPolicy() != Qt::CustomContextMenu && !sortableTable(m_view))
             return false;
         if (event->type() == QEvent::ContextMenu) {
             // The Menu key reaches the focused view as a context menu event
@@ -76,10 +156,22 @@ private:
         const QRect row = currentRowRect(m_view);
         const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
         m_view->setProperty(kAskedByKeyboard, true);
+        m_view->setProperty(kMenuShown, QVariant());
         QPointer<QAbstractItemView> view(m_view);
-        emit m_view->customContextMenuRequested(at);
-        if (view)
+        if (m_view->contextMenuPolicy() == Qt::CustomContextMenu)
+            emit m_view->customContextMenuRequested(at);
+        if (!view)
+            return;
+        // Where the list opened no menu of its own (none at all, or none
+        // without a current row), the keyboard still sorts a table.
+        if (!view->property(kMenuShown).toBool() && sortableTable(view)) {
+            QMenu menu(view);
+            execListMenu(menu, view);
+        }
+        if (view) {
             view->setProperty(kAskedByKeyboard, QVariant());
+            view->setProperty(kMenuShown, QVariant());
+        }
     }
 
     QAbstractItemView* m_view;
@@ -170,6 +262,9 @@ QAction* keyboardStartEntry(const QMenu& menu)
 
 QAction* execListMenu(QMenu& menu, QAbstractItemView* view)
 {
+    addSortMenu(menu, view);
+    if (view)
+        view->setProperty(kMenuShown, true);
     const QPoint at = listMenuPosition(view);
     if (menuAskedByKeyboard(view)) {
         if (QAction* first = keyboardStartEntry(menu)) {
@@ -186,6 +281,9 @@ QAction* execListMenu(QMenu& menu, QAbstractItemView* view)
 
 void popupListMenu(QMenu* menu, QAbstractItemView* view, const QPoint& requested)
 {
+    addSortMenu(*menu, view);
+    if (view)
+        view->setProperty(kMenuShown, true);
     if (!menuAskedByKeyboard(view)) {
         menu->popup(view->viewport()->mapToGlobal(requested));
         return;

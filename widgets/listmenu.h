@@ -14,6 +14,11 @@
 //   ... in the slot: QMenu menu; ...; execListMenu(menu, view);
 //   ... or, for a menu the list keeps: popupListMenu(m_menu, view, pos);
 //
+// A table whose rows a header click sorts is sorted from the keyboard too:
+// its menu ends with "Sort by", one entry a column (the sorted one checked;
+// choosing it again turns the order round), and where the list opens no
+// menu of its own the Menu key opens one with "Sort by" alone.
+//
 // Every list with a delete action gives its row actions keys as well
 // (addRowKeys): Return or Enter for the edit action, Delete for the delete
 // action, named in the menu beside the entries.

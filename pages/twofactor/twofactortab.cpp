@@ -112,10 +112,11 @@ void TwoFactorTab::sessionEnded()
         writeQuietly(edit, empty);
     const auto uncheck = [](auto* box) { box->setChecked(false); };
     for (QCheckBox* box :
-         {ui()->serverAuthenticatorAutoRegistrationCheckBox, ui()->serverAuthenticatorRDGatewayEnabledCheckBox,
-          ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox,
-          ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox, ui()->serverAuthenticatorForced2FACheckBox,
-          ui()->authenticatorCustomCheckBox})
+         std::initializer_list<QCheckBox*>{
+             ui()->serverAuthenticatorAutoRegistrationCheckBox, ui()->serverAuthenticatorRDGatewayEnabledCheckBox,
+             ui()->serverAuthenticatorRDLogonWebSiteEnabledCheckBox,
+             ui()->serverAuthenticatorRDWebClientConnectionEnabledCheckBox, ui()->serverAuthenticatorForced2FACheckBox,
+             ui()->authenticatorCustomCheckBox})
         writeQuietly(box, uncheck);
     writeQuietly(ui()->serverAuthenticatorEnabledGroupBox, uncheck);
 }

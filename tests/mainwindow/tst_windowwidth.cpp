@@ -78,6 +78,7 @@ private slots:
         QTest::addColumn<int>("screenWidth");
         QTest::newRow("9 pt in 1024") << 9 << 1024;
         QTest::newRow("12 pt in 1024") << 12 << 1024;
+        QTest::newRow("14 pt in 1024") << 14 << 1024;
         QTest::newRow("14 pt in 1280") << 14 << 1280;
     }
 

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QHeaderView>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -189,6 +191,59 @@ void checkDeleteKey(QAbstractItemView* view, const QList<QAction*>& entries)
     for (const auto& spy : spies)
         triggered += spy->count();
     QCOMPARE(triggered, 1);
+}
+
+// Opens the menu of `view` with the Menu key and chooses "Sort by" › `title`
+// with the keyboard (Right into the submenu, Return on the entry). False when
+// no menu came or it had no such entry.
+bool chooseSortEntry(QTableView* view, const QString& title)
+{
+    bool chosen = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch, &chosen, &title] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        if (menu->objectName() != QLatin1String("sortByMenu")) {
+            for (QAction* action : menu->actions()) {
+                if (action->menu() && action->menu()->objectName() == QLatin1String("sortByMenu")) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Right);
+                    return;
+                }
+            }
+            watch.stop();
+            menu->close();
+            return;
+        }
+        watch.stop();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == title) {
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                chosen = true;
+                return;
+            }
+        }
+        menu->close();
+    });
+    watch.start(10);
+    const QRect row = view->visualRect(view->currentIndex());
+    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    while (auto* open = QApplication::activePopupWidget())
+        open->close();
+    return chosen;
+}
+
+// The first column of `view`'s rows, top to bottom.
+QStringList shownColumn(const QTableView& view, int column)
+{
+    QStringList shown;
+    for (int row = 0; row < view.model()->rowCount(); ++row)
+        shown << view.model()->index(row, column).data().toString();
+    return shown;
 }
 
 } // namespace
@@ -419,6 +474,61 @@ private slots:
         QVERIFY(list.shown.seen);
         QCOMPARE(list.shown.at, QCursor::pos());
         QCOMPARE(list.shown.active, QString());
+    }
+
+    // A table a header click sorts is sorted from the keyboard too, whose
+    // header the keyboard does not reach: its menu ends with "Sort by", one
+    // entry a column; the sorted column chosen again turns the order round.
+    // A table without a menu of its own (or none without a selection) opens
+    // one with "Sort by" alone.
+    void sortFromTheKeyboard_data()
+    {
+        QTest::addColumn<bool>("ownMenu");
+        QTest::newRow("list menu") << true;
+        QTest::newRow("no menu of its own") << false;
+    }
+
+    void sortFromTheKeyboard()
+    {
+        QFETCH(bool, ownMenu);
+        QStandardItemModel model;
+        model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size")});
+        for (const auto& [name, size] : {std::pair{"beta", "2"}, {"gamma", "1"}, {"alpha", "3"}})
+            model.appendRow({new QStandardItem(QLatin1String(name)), new QStandardItem(QLatin1String(size))});
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QTableView view;
+        view.setModel(&proxy);
+        view.setSortingEnabled(true);
+        view.sortByColumn(0, Qt::AscendingOrder);
+        QAction edit(QStringLiteral("Edit"));
+        if (ownMenu) {
+            view.setContextMenuPolicy(Qt::CustomContextMenu);
+            QObject::connect(&view, &QWidget::customContextMenuRequested, &view, [&view, &edit](const QPoint&) {
+                QMenu menu;
+                menu.addAction(&edit);
+                execListMenu(menu, &view);
+            });
+        }
+        openMenusFromKeyboard(&view);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+        QCOMPARE(shownColumn(view, 0), QStringList({"alpha", "beta", "gamma"}));
+
+        QVERIFY(chooseSortEntry(&view, QStringLiteral("Size")));
+        QCOMPARE(shownColumn(view, 1), QStringList({"1", "2", "3"}));
+        QVERIFY(chooseSortEntry(&view, QStringLiteral("Size")));
+        QCOMPARE(shownColumn(view, 1), QStringList({"3", "2", "1"}));
+        QVERIFY(chooseSortEntry(&view, QStringLiteral("Name")));
+        QCOMPARE(shownColumn(view, 0), QStringList({"alpha", "beta", "gamma"}));
+        QCOMPARE(view.horizontalHeader()->sortIndicatorSection(), 0);
+        QCOMPARE(view.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+
+        // A table that keeps its list's order offers no sorting.
+        view.setSortingEnabled(false);
+        QVERIFY(!chooseSortEntry(&view, QStringLiteral("Size")));
     }
 
     void rowKeysActOnSelectedRows()

@@ -505,7 +505,13 @@ private slots:
         QCOMPARE(m_session.window()->rejectedInput().disabledReason(widget<QPushButton>("groupsDeleteButton")), why);
         QCOMPARE(widget<QPushButton>("groupsDeleteButton")->accessibleDescription(), why);
         windowtest::requestContextMenu(groupsView(), QPoint(2, 2));
-        QVERIFY(!m_page->groupMenu()->actions().last()->isEnabled()); // "Delete"
+        QAction* remove = nullptr;
+        for (QAction* action : m_page->groupMenu()->actions()) {
+            if (action->text() == QLatin1String("Delete"))
+                remove = action;
+        }
+        QVERIFY(remove);
+        QVERIFY(!remove->isEnabled());
         m_page->groupMenu()->hide();
         QTest::keyClick(groupsView(), Qt::Key_Delete);
         QVERIFY(cachedGroup(QStringLiteral("Users"))->lastUpdated() > 0);

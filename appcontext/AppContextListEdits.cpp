@@ -7,6 +7,9 @@
 #include "QDataConversions.h"
 
 #include "RDWebAccessAdminService.h"
+#include "WireSecrets.h"
+
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <limits>
@@ -220,6 +223,9 @@ bool AppContextQuorvaneAdmin::rdwaGetUpdatedAgentData()
     const PeriodicCall periodic(*this);
     return guardedCall("rdwaGetUpdatedAgentData", waaClient_, false, [&](auto& client) {
         std::vector<veltrano::thrift::rdwebaccess::VLWorkStationAgent> answer;
+        // The agents' passwords come with every poll: wiped before the
+        // answer goes, also when the call or what follows fails.
+        const auto forgetSecrets = qScopeGuard([&answer] { wipeWireSecrets(answer); });
         client.getUpdatedAgentData(answer, authToken_);
         // Only the last error is taken from the answer: its other texts
         // (hosts, names, access lists, of any length) are not converted.
@@ -238,6 +244,7 @@ bool AppContextQuorvaneAdmin::rdwaGetUpdatedAgentData()
             if (first != cachedIds.cend() && first->first == agent.id)
                 rdwaWorkstationAgents_.at(first->second)->setLastError(veltrano::data::fromWireText(agent.lastError));
         }
+        wipeWireSecrets(answer);
         retire(std::move(answer));
         return true;
     });

@@ -40,6 +40,7 @@ bool AppContextQuorvaneAdmin::saveWebAccessConfig()
     using namespace veltrano::data::rdwebaccess;
     return guardedCall("saveWebAccessConfig", waaClient_, false, [&](auto& client) {
         veltrano::thrift::rdwebaccess::AllData data;
+        const auto forgetSecrets = qScopeGuard([&data] { wipeWireSecrets(data); });
         data.__set_resources(QResourceData::toThriftList(rdwaResources_));
         data.__set_terminalServers(QTerminalServerData::toThriftList(rdwaTerminalServers_));
         data.__set_gatewayServers(QGatewayServerData::toThriftList(rdwaGatewayServers_));

@@ -6,9 +6,11 @@
 #include "AppContextCall.h"
 
 #include "RDWebAccessAdminService.h"
+#include "WireSecrets.h"
 
 #include <QCoreApplication>
 #include <QSaveFile>
+#include <QScopeGuard>
 
 namespace veltrano::kmqquorvane {
 
@@ -42,8 +44,9 @@ bool AppContextQuorvaneAdmin::rdwaTestVLWorkStationAgentConnection(
         return false;
     return guardedCall("rdwaTestVLWorkStationAgentConnection", waaClient_, false, [&](auto& client) {
         veltrano::thrift::rdwebaccess::VLWorkStationTestResult answer;
-        client.testVLWorkStationAgentConnection(answer, authToken_,
-                                                veltrano::data::rdwebaccess::QVLWSAgentData::toThrift(agent));
+        auto probe = veltrano::data::rdwebaccess::QVLWSAgentData::toThrift(agent);
+        const auto forgetSecrets = qScopeGuard([&probe] { wipeWireSecrets(probe); });
+        client.testVLWorkStationAgentConnection(answer, authToken_, probe);
         setWorkstationResult(answer, finished, error, errorText);
         futureResultId = answer.futureResultId;
         return true;

@@ -3,9 +3,9 @@
 // The secrets of the wire records the console receives and sends (the
 // server's cookie key, the custom-integration tokens, the SecureOn
 // passwords, the local users' passwords, the two-factor users' TOTP seeds
-// and registration tokens, the RADIUS secret, the GeoIP access token, the ACME external-account HMAC
-// keys), wiped before the records are let go (see
-// veltrano::data::wipeSecret).
+// and registration tokens, the RADIUS secret, the GeoIP access token, the
+// ACME external-account HMAC keys, the workstation agents' passwords),
+// wiped before the records are let go (see veltrano::data::wipeSecret).
 
 #include "SecretText.h"
 
@@ -13,6 +13,7 @@
 #include "common_types.h"
 #include "main_types.h"
 #include "security_types.h"
+#include "webaccess_types.h"
 #include "webclient_types.h"
 
 namespace veltrano::kmqquorvane {
@@ -32,6 +33,22 @@ inline void wipeWireSecrets(veltrano::thrift::AllData& data)
 {
     wipeWireSecrets(data.serverConfig);
     wipeWireSecrets(data.wolEntries);
+}
+
+inline void wipeWireSecrets(veltrano::thrift::rdwebaccess::VLWorkStationAgent& agent)
+{
+    veltrano::data::wipeSecret(agent.password);
+}
+
+inline void wipeWireSecrets(std::vector<veltrano::thrift::rdwebaccess::VLWorkStationAgent>& agents)
+{
+    for (auto& agent : agents)
+        wipeWireSecrets(agent);
+}
+
+inline void wipeWireSecrets(veltrano::thrift::rdwebaccess::AllData& data)
+{
+    wipeWireSecrets(data.workstationAgents);
 }
 
 inline void wipeWireSecrets(veltrano::thrift::rdwebclient::AllData& data)

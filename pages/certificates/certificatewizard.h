@@ -152,9 +152,12 @@ public:
     QLineEdit* passwordLineEdit() const { return m_passwordLineEdit; }
 
 private:
-    // Why the bytes do not open as a usable PFX file with the password: no
-    // PKCS#12 structure, a wrong password, or a file that opens but holds
-    // no key or one of a type the server's certificate cannot have.
+    // Why the bytes do not open as a usable PFX file with the password
+    // (empty when they do): no PKCS#12 structure, a count of rounds past
+    // what any ordinary tool writes (read before any round runs), a wrong
+    // password (told by the MAC, checked once, or without one by what the
+    // password decrypts), or a file that opens but holds no key, one of a
+    // type the server's certificate cannot have, or no certificate.
     static QString whyNotOpened(const QByteArray& bytes, const QByteArray& password);
 
     QLabel* m_nameLabel = nullptr;

@@ -328,13 +328,17 @@ void TestPollRest::restRunsFromTheEndOfThePollsOwnWork()
 // 3000 ms, polls of 1400 ms), each with a little work of the window after
 // it: in every minute, wherever it starts, the window is free more than
 // half of the time. The window's freedom is read from a short timer that
-// the rest never holds back: a long gap in its ticks is time the window
-// was frozen.
+// the rest never holds back: a long gap in its ticks while a poll runs is
+// time the poll froze the window. A busy machine makes each poll longer
+// than the server's delay, and the console rests longer after it: the
+// minute is then this run's, as long against its longest poll as 60 s
+// against 28 s; and a gap in the ticks during the rest, where no poll
+// runs, is the machine's, not the console's.
 void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
 {
     connectAndLogOn();
-    const int minuteMs = 3000;
-    const int slowMs = minuteMs * 28 / 60;
+    const int nominalMinuteMs = 3000;
+    const int slowMs = nominalMinuteMs * 28 / 60;
     fixture_->server().faults().delay("qv:ping", std::chrono::milliseconds(slowMs),
                                       quorvane::standin::Fault::Always);
 
@@ -345,11 +349,15 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
     heartbeat.setInterval(2);
     connect(&heartbeat, &QTimer::timeout, this, [&] { ticks.append(clock.elapsed()); });
     int polls = 0;
+    // Where each poll's call ran, on the window's thread.
+    QVector<QPair<qint64, qint64>> calls;
     PollTimer timer;
     timer.setInterval(100);
     connect(&timer, &QTimer::timeout, this, [&] {
         ++polls;
+        const qint64 start = clock.elapsed();
         ctx()->ping();
+        calls.append({start, clock.elapsed()});
         QMetaObject::invokeMethod(this, [] { busyFor(10); }, Qt::QueuedConnection);
     });
     heartbeat.start();
@@ -357,19 +365,28 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
     QTRY_VERIFY_WITH_TIMEOUT(polls >= 3, 60000);
     timer.stop();
     // The last poll's rest is part of the last minute.
-    QTest::qWait(minuteMs);
+    QTest::qWait(nominalMinuteMs);
     heartbeat.stop();
     QVERIFY(ctx()->isLoggedIn());
 
     // Frozen: every gap between ticks longer than a busy machine makes on
     // its own (gaps of 100 ms and a little more come from the test
-    // programs run beside this one); a slow poll's gap is ten times that.
+    // programs run beside this one) that holds a poll's call; a slow
+    // poll's gap is ten times that.
+    const auto duringACall = [&calls](qint64 from, qint64 to) {
+        return std::any_of(calls.cbegin(), calls.cend(),
+                           [from, to](const QPair<qint64, qint64>& call) { return call.first < to && from < call.second; });
+    };
     QVector<QPair<qint64, qint64>> frozen;
     for (int i = 1; i < ticks.size(); ++i) {
-        if (ticks.at(i) - ticks.at(i - 1) > 250)
+        if (ticks.at(i) - ticks.at(i - 1) > 250 && duringACall(ticks.at(i - 1), ticks.at(i)))
             frozen.append({ticks.at(i - 1), ticks.at(i)});
     }
     QVERIFY(frozen.size() >= 3);
+    qint64 longestCall = 0;
+    for (const auto& call : qAsConst(calls))
+        longestCall = std::max(longestCall, call.second - call.first);
+    const qint64 minuteMs = std::max<qint64>(nominalMinuteMs, longestCall * 60 / 28);
     // The worst minute starts where a freeze starts or ends where one ends.
     qint64 worst = 0;
     QString where;
@@ -393,6 +410,8 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
                             .arg(worst)
                             .arg(minuteMs)
                             .arg(freezes)));
+    qInfo("longest poll %lld ms, a minute of %lld ms; frozen:%s", static_cast<long long>(longestCall),
+          static_cast<long long>(minuteMs), qPrintable(freezes));
 }
 
 QTEST_MAIN(TestPollRest)

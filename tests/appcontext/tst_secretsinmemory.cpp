@@ -47,6 +47,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <numeric>
 #include <vector>
 
 using connectiontest::ctx;
@@ -429,48 +430,67 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
     // cancelled: 0 not opened, 1 opened, 2 opened and Copy to Clipboard
     // pressed, 3 opened and the registration QR code of a token shown.
     QTest::addColumn<int>("tokensDialog");
-    QTest::newRow("logon token") << "token" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("cookie key") << "cookie key" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("custom-integration tokens") << "integration tokens" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("RADIUS secret") << "RADIUS secret" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("GeoIP access token") << "GeoIP token" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("ACME external-account HMAC") << "ACME HMAC" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("local user's password") << "user password" << 0 << false << false << 0 << "" << "" << 0;
-    QTest::newRow("SecureOn password") << "SecureOn password" << 0 << false << false << 0 << "" << "" << 0;
+    // The length of the secret the test makes (0: 520 characters, the
+    // cookie key 32 as the page makes it); past 32 767 a field keeps the
+    // text apart from the line edit.
+    QTest::addColumn<int>("length");
+    QTest::newRow("logon token") << "token" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("cookie key") << "cookie key" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("custom-integration tokens") << "integration tokens" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("two-factor users' TOTP seeds") << "TOTP seeds" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("RADIUS secret") << "RADIUS secret" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("GeoIP access token") << "GeoIP token" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("ACME external-account HMAC") << "ACME HMAC" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("local user's password") << "user password" << 0 << false << false << 0 << "" << "" << 0 << 0;
+    QTest::newRow("SecureOn password") << "SecureOn password" << 0 << false << false << 0 << "" << "" << 0 << 0;
     QTest::newRow("logon token, small replies after a large one")
-        << "token" << 5000 << false << false << 0 << "" << "" << 0;
+        << "token" << 5000 << false << false << 0 << "" << "" << 0 << 0;
     QTest::newRow("cookie key, small replies after a large one")
-        << "cookie key" << 5000 << false << false << 0 << "" << "" << 0;
+        << "cookie key" << 5000 << false << false << 0 << "" << "" << 0 << 0;
     QTest::newRow("custom-integration tokens, small replies after a large one")
-        << "integration tokens" << 5000 << false << false << 0 << "" << "" << 0;
+        << "integration tokens" << 5000 << false << false << 0 << "" << "" << 0 << 0;
     QTest::newRow("GeoIP access token, security area saved last")
-        << "GeoIP token" << 0 << false << true << 0 << "" << "" << 0;
+        << "GeoIP token" << 0 << false << true << 0 << "" << "" << 0 << 0;
     QTest::newRow("cookie key, a large reply first on a new connection")
-        << "cookie key" << 5000 << true << false << 0 << "" << "" << 0;
+        << "cookie key" << 5000 << true << false << 0 << "" << "" << 0 << 0;
     // Every page visited, the secret shown in its field (in clear where the
     // field can show it so), then Disconnect.
     using veltrano::gui::MainWindowRoute;
     QTest::newRow("cookie key in its field")
         << "cookie key" << 0 << false << false << int(MainWindowRoute::ServerAdvancedAuthentication)
-        << "cookiesha256LineEdit" << "" << 0;
+        << "cookiesha256LineEdit" << "" << 0 << 0;
     QTest::newRow("RADIUS secret in its field")
         << "RADIUS secret" << 0 << false << false << int(MainWindowRoute::ServerNPS) << "npsSecretEdit"
-        << "npsSecretShowCheckBox" << 0;
+        << "npsSecretShowCheckBox" << 0 << 0;
     QTest::newRow("GeoIP access token in its field")
         << "GeoIP token" << 0 << false << false << int(MainWindowRoute::BastorinGeoIPProtection)
-        << "bastorinGeoIPAccessTokenLineEdit" << "bastorinGeoIPAccessTokenShowCheckBox" << 0;
+        << "bastorinGeoIPAccessTokenLineEdit" << "bastorinGeoIPAccessTokenShowCheckBox" << 0 << 0;
     // Backup tokens: as the load leaves them (the dialog never opened), in
     // the user dialog, and copied from it.
-    QTest::newRow("two-factor backup tokens") << "backup tokens" << 0 << false << false << 0 << "" << "" << 0;
+    QTest::newRow("two-factor backup tokens") << "backup tokens" << 0 << false << false << 0 << "" << "" << 0 << 0;
     QTest::newRow("two-factor backup tokens, small replies after a large one")
-        << "backup tokens" << 5000 << false << false << 0 << "" << "" << 0;
+        << "backup tokens" << 5000 << false << false << 0 << "" << "" << 0 << 0;
     QTest::newRow("two-factor backup tokens in the user dialog")
-        << "backup tokens" << 0 << false << false << 0 << "" << "" << 1;
+        << "backup tokens" << 0 << false << false << 0 << "" << "" << 1 << 0;
     QTest::newRow("two-factor backup tokens copied from the user dialog")
-        << "backup tokens" << 0 << false << false << 0 << "" << "" << 2;
+        << "backup tokens" << 0 << false << false << 0 << "" << "" << 2 << 0;
     QTest::newRow("two-factor backup tokens, a QR code shown") << "backup tokens" << 0 << false << false << 0 << ""
-                                                                << "" << 3;
+                                                                << "" << 3 << 0;
+    // Kept secrets of 40 000 characters, in their fields and Disconnect.
+    QTest::newRow("cookie key of 40 000 characters in its field")
+        << "cookie key" << 0 << false << false << int(MainWindowRoute::ServerAdvancedAuthentication)
+        << "cookiesha256LineEdit" << "" << 0 << 40000;
+    QTest::newRow("RADIUS secret of 40 000 characters in its field")
+        << "RADIUS secret" << 0 << false << false << int(MainWindowRoute::ServerNPS) << "npsSecretEdit"
+        << "npsSecretShowCheckBox" << 0 << 40000;
+    QTest::newRow("GeoIP access token of 40 000 characters in its field")
+        << "GeoIP token" << 0 << false << false << int(MainWindowRoute::BastorinGeoIPProtection)
+        << "bastorinGeoIPAccessTokenLineEdit" << "bastorinGeoIPAccessTokenShowCheckBox" << 0 << 40000;
+    QTest::newRow("RADIUS secret of 40 000 characters in its field, hidden")
+        << "RADIUS secret" << 0 << false << false << int(MainWindowRoute::ServerNPS) << "npsSecretEdit" << ""
+        << 0 << 40000;
+    QTest::newRow("ACME HMAC of 40 000 characters") << "ACME HMAC" << 0 << false << false << 0 << "" << "" << 0
+                                                    << 40000;
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -492,6 +512,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     QFETCH(QString, field);
     QFETCH(QString, show);
     QFETCH(int, tokensDialog);
+    QFETCH(int, length);
     const StandinProcess standin(largeLoadScale);
     const int port = standin.port();
     QVERIFY(port > 0);
@@ -514,7 +535,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         // the stand-in's sample key is in this process anyway (the other
         // tests' stand-in runs in it).
         QVERIFY(ctx()->loadServerConfig());
-        ctx()->serverConfig()->setCookiesha256key(ctx()->randomString(32));
+        ctx()->serverConfig()->setCookiesha256key(ctx()->randomString(length > 0 ? length : 32));
         QVERIFY(ctx()->saveServerConfig());
     }
     // Secrets the stand-in of the other tests (in this process) holds as
@@ -523,7 +544,10 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     QList<QList<std::string>> secrets;
     // Long ones: a short text's freed block is soon reused by any small
     // allocation, which would hide a copy left behind.
-    const auto fresh = [] { return ctx()->randomString(520); };
+    const auto fresh = [length] { return ctx()->randomString(length > 0 ? length : 520); };
+    // A field holds a text past 32 767 characters apart from its line
+    // edit, which shows its start.
+    const bool keptApart = length > 32767;
     if (secret == QLatin1String("RADIUS secret")) {
         QVERIFY(ctx()->loadAuthenticatorConfig());
         ctx()->rdauServerConfig()->setNpsSecret(fresh());
@@ -621,7 +645,7 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         secrets.append(flippedBytes(token));
     } else if (secret == QLatin1String("cookie key")) {
         secrets.append(flippedForms(ctx()->serverConfig()->cookiesha256key()));
-        if (shownIn)
+        if (shownIn && !keptApart)
             QVERIFY(shownIn->text() == ctx()->serverConfig()->cookiesha256key());
     } else if (secret == QLatin1String("integration tokens")) {
         for (const auto& token : ctx()->rdwcCustomIntegrationTokens())
@@ -639,11 +663,11 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         // What was saved is what came back.
         QVERIFY(flippedForms(ctx()->rdauServerConfig()->npsSecret()) == secrets.first());
         // As much as the field takes.
-        if (shownIn)
+        if (shownIn && !keptApart)
             QVERIFY(shownIn->text() == ctx()->rdauServerConfig()->npsSecret().leftRef(shownIn->maxLength()));
     } else if (secret == QLatin1String("GeoIP token")) {
         QVERIFY(flippedForms(ctx()->rdsecServerConfig()->geoipToken()) == secrets.first());
-        if (shownIn)
+        if (shownIn && !keptApart)
             QVERIFY(shownIn->text() == ctx()->rdsecServerConfig()->geoipToken());
     } else if (secret == QLatin1String("SecureOn password")) {
         QVERIFY(flippedForms(ctx()->wolEntries().first()->SecureOnPW()) == secrets.first());
@@ -737,8 +761,11 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     if (!kHeapScan)
         QSKIP(kNoHeapScan);
     QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
-    for (const int count : copies)
-        QCOMPARE(count, 0);
+    // Show on a secret the field keeps apart (past 32 767 characters)
+    // leaves a copy after Disconnect: the start it shows in clear.
+    if (keptApart && !show.isEmpty())
+        QEXPECT_FAIL("", "the start of a long kept secret shown in clear outlives the session", Continue);
+    QCOMPARE(std::accumulate(copies.begin(), copies.end(), 0), 0);
 }
 
 // A call's reply is wiped from the transport's buffers when the call ends,

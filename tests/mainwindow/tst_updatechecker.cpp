@@ -171,6 +171,8 @@ private slots:
     void serverTextsStayInTheirItems();
     void longServerTextsMakeNoRequest_data();
     void longServerTextsMakeNoRequest();
+    void textsAtTheLimit_data();
+    void textsAtTheLimit();
     void readsTheAnswer_data();
     void readsTheAnswer();
     void notFoundNoticeShowsTheHostOnly();
@@ -399,6 +401,52 @@ void UpdateCheckerTest::longServerTextsMakeNoRequest_data()
     QTest::newRow("platform version, 4M") << 6 << 4 * 1024 * 1024;
     QTest::newRow("filter branches, 4M") << 10 << 4 * 1024 * 1024;
     QTest::newRow("version, 257") << 8 << 257;
+}
+
+// A text of the server's update information up to 256 characters goes
+// into the query whole; one character more makes no request, and the
+// report names the text and its length.
+void UpdateCheckerTest::textsAtTheLimit_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<int>("length");
+    for (const int item : {0, 8, 10}) {
+        for (const int length : {255, 256, 257}) {
+            QTest::addRow("%s, %d", qPrintable(itemNames().at(item)), length) << item << length;
+        }
+    }
+}
+
+void UpdateCheckerTest::textsAtTheLimit()
+{
+    QFETCH(int, item);
+    QFETCH(int, length);
+    const int limit = 256;
+    HttpsEndpoint endpoint(m_trusted);
+    endpoint.response.body = kUpToDateAnswer;
+    UpdateChecker checker;
+    QSignalSpy spy(&checker, &UpdateChecker::updateUpdateInformation);
+
+    QStringList values = ordinaryValues();
+    values[item] = QString(length, QLatin1Char('7'));
+    checkWith(checker, endpoint.origin(), values);
+    QTRY_COMPARE(spy.count(), 1);
+    const Report report = reportAt(spy, 0);
+    if (length > limit) {
+        QVERIFY(endpoint.targets.isEmpty());
+        QVERIFY2(report.error
+                     && report.errorString.contains(QStringLiteral("its %1 has %2 characters, more than %3")
+                                                        .arg(itemNames().at(item))
+                                                        .arg(length)
+                                                        .arg(limit)),
+                 qPrintable(report.errorString));
+        return;
+    }
+    QVERIFY2(!report.error, qPrintable(report.errorString));
+    QCOMPARE(endpoint.targets.size(), 1);
+    const QByteArray target = endpoint.targets.first();
+    const QUrlQuery query(QString::fromLatin1(target.mid(target.indexOf('?') + 1)));
+    QCOMPARE(query.queryItemValue(itemNames().at(item), QUrl::FullyDecoded), values.at(item));
 }
 
 namespace {

@@ -34,6 +34,7 @@
 
 #include <thrift/TToString.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -87,22 +88,42 @@ inline std::optional<ShrinkBound> shrinkBoundOfRun(ShrinkBound suite)
 
 // How much shrinking one failed property has left, and why the last case
 // that failed did.
+//
+// A candidate is only tried when there is time left for it and for running
+// the case found once more to print it, each as long as the longest case
+// so far: a window case may take seconds, and one started just before the
+// bound, with the run that prints, would end well past it.
 struct ShrinkBudget {
+    using Clock = std::chrono::steady_clock;
+
     std::optional<ShrinkBound> bound;
     int steps = 0;
-    std::optional<std::chrono::steady_clock::time_point> start;
+    std::optional<Clock::time_point> start;
     bool cut = false;
     std::string lastFailure;
+    // Where the case running now began (the check, or the end of the case
+    // before, or the candidate's take), and the longest case so far.
+    Clock::time_point caseStart = Clock::now();
+    Clock::duration longestCase{0};
+
+    // A case (generated or a candidate) has run.
+    void caseEnded()
+    {
+        const auto now = Clock::now();
+        longestCase = std::max(longestCase, now - caseStart);
+        caseStart = now;
+    }
 
     // One more candidate may be tried.
     bool take()
     {
+        const auto now = Clock::now();
+        caseStart = now;
         if (!bound)
             return true;
-        const auto now = std::chrono::steady_clock::now();
         if (!start)
             start = now;
-        if (steps >= bound->steps || now - *start >= bound->time) {
+        if (steps >= bound->steps || now - *start + 2 * longestCase > bound->time) {
             cut = true;
             return false;
         }
@@ -112,7 +133,7 @@ struct ShrinkBudget {
 
     double seconds() const
     {
-        return start ? std::chrono::duration<double>(std::chrono::steady_clock::now() - *start).count() : 0.0;
+        return start ? std::chrono::duration<double>(Clock::now() - *start).count() : 0.0;
     }
 };
 
@@ -123,6 +144,7 @@ inline rc::Shrinkable<rc::detail::CaseDescription> withinBudget(rc::Shrinkable<r
                                                                 const std::shared_ptr<ShrinkBudget>& budget)
 {
     shrinkable = rc::shrinkable::map(std::move(shrinkable), [budget](rc::detail::CaseDescription&& description) {
+        budget->caseEnded();
         if (description.result.type == rc::detail::CaseResult::Type::Failure)
             budget->lastFailure = description.result.description;
         return std::move(description);
@@ -188,7 +210,9 @@ bool check(const std::string& description, Testable&& testable, ShrinkBound suit
     }
     if (budget->cut) {
         std::cerr << "Shrinking stopped after " << budget->steps << " steps in " << budget->seconds()
-                  << " s, this run's bound: the case above may not be the smallest. To shrink it at full length, "
+                  << " s (the case printed included), within this run's bound of "
+                  << std::chrono::duration<double>(budget->bound->time).count()
+                  << " s: the case above may not be the smallest. To shrink it at full length, "
                      "run this function again with RC_PARAMS=\""
                   << qgetenv("RC_PARAMS").constData() << "\" (this run's seed and cases)"
                   << (qEnvironmentVariableIsSet("QUORVANE_SHRINK_SECONDS") ? " and QUORVANE_SHRINK_SECONDS unset" : "")

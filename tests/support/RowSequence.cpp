@@ -586,6 +586,14 @@ std::string editedWireText(const TextEdit& edit, const std::string& stored, int 
     return veltrano::data::toWireText(editedText(edit, veltrano::data::fromWireText(stored), limit));
 }
 
+bool editChangesField(const TextEdit& edit, const QString& stored, int limit)
+{
+    if (editedText(edit, stored, limit) != stored)
+        return true;
+    return edit.kind == TextEdit::PasteOverSelection && stored.size() <= veltrano::gui::kLongestEditedText
+        && placeOf(edit, stored).length > 0;
+}
+
 void performEdit(QLineEdit* field, const TextEdit& edit, const QString& stored)
 {
     const Place place = stored.size() <= veltrano::gui::kLongestEditedText ? placeOf(edit, stored) : Place();

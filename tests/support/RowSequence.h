@@ -859,6 +859,11 @@ QString editedText(const TextEdit& edit, const QString& stored, int limit);
 // The same on wire texts.
 std::string editedWireText(const TextEdit& edit, const std::string& stored, int limit);
 
+// Whether the keys of `edit` change the field filled with `stored` (a
+// dialog that waits for a change sees one): the text differs after it, or
+// a selection was pasted over, even with the same text.
+bool editChangesField(const TextEdit& edit, const QString& stored, int limit);
+
 // Makes `edit` on the field with the keys (End and Backspace, a click's
 // cursor then a typed character, a selection then Ctrl+V), placed on
 // `stored` as the model places it, then its Undo and Redo keys.

@@ -6,6 +6,8 @@
 
 #include "WindowTestSupport.h"
 #include "CertificateTestSupport.h"
+#include "SideBySideBound.h"
+#include "Watchdog.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PickedFile.h"
@@ -25,6 +27,9 @@
 #include <QTextCodec>
 
 #include <memory>
+
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -51,6 +56,91 @@ bool importsPkcs12(const QString& path, const QByteArray& password)
     QSslCertificate certificate;
     QList<QSslCertificate> caCertificates;
     return QSslCertificate::importPkcs12(&file, &key, &certificate, &caCertificates, password);
+}
+
+} // namespace
+
+namespace {
+
+// The parts of a PFX file whose key derivation states a count of rounds.
+enum class Rounds { Mac, Certificates, Key };
+
+// Sets the count of rounds of a password-based encryption (PBES2 with
+// PBKDF2, or a PKCS#12 scheme).
+bool setRounds(X509_ALGOR* algorithm, qint64 count)
+{
+    bool ok = false;
+    if (OBJ_obj2nid(algorithm->algorithm) == NID_pbes2) {
+        auto* scheme = static_cast<PBE2PARAM*>(
+            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), algorithm->parameter));
+        auto* derivation = scheme ? static_cast<PBKDF2PARAM*>(ASN1_TYPE_unpack_sequence(
+                                        ASN1_ITEM_rptr(PBKDF2PARAM), scheme->keyfunc->parameter))
+                                  : nullptr;
+        ok = derivation && ASN1_INTEGER_set_int64(derivation->iter, count) == 1
+             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), derivation, &scheme->keyfunc->parameter)
+             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBE2PARAM), scheme, &algorithm->parameter);
+        PBKDF2PARAM_free(derivation);
+        PBE2PARAM_free(scheme);
+    } else {
+        auto* scheme = static_cast<PBEPARAM*>(
+            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), algorithm->parameter));
+        ok = scheme && ASN1_INTEGER_set_int64(scheme->iter, count) == 1
+             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBEPARAM), scheme, &algorithm->parameter);
+        PBEPARAM_free(scheme);
+    }
+    return ok;
+}
+
+// The PFX file `pfx` with the count of rounds of `part` set to `count`,
+// nothing else made again: its MAC (or, without one, the key it derives)
+// no longer fits, which a file refused for its count never gets to.
+QByteArray withRounds(const QByteArray& pfx, Rounds part, qint64 count)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(pfx.constData());
+    PKCS12* parsed = d2i_PKCS12(nullptr, &data, long(pfx.size()));
+    if (!parsed)
+        return {};
+    const auto freeParsed = qScopeGuard([parsed] { PKCS12_free(parsed); });
+    bool set = false;
+    if (part == Rounds::Mac) {
+        const ASN1_INTEGER* iterations = nullptr;
+        PKCS12_get0_mac(nullptr, nullptr, nullptr, &iterations, parsed);
+        set = iterations && ASN1_INTEGER_set_int64(const_cast<ASN1_INTEGER*>(iterations), count) == 1;
+    } else {
+        STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(parsed);
+        for (int i = 0; safes && i < sk_PKCS7_num(safes); ++i) {
+            PKCS7* safe = sk_PKCS7_value(safes, i);
+            if (part == Rounds::Certificates && PKCS7_type_is_encrypted(safe)) {
+                set = setRounds(safe->d.encrypted->enc_data->algorithm, count);
+            } else if (part == Rounds::Key && PKCS7_type_is_data(safe)) {
+                STACK_OF(PKCS12_SAFEBAG)* bags = PKCS12_unpack_p7data(safe);
+                for (int b = 0; bags && b < sk_PKCS12_SAFEBAG_num(bags); ++b) {
+                    PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, b);
+                    if (PKCS12_SAFEBAG_get_nid(bag) != NID_pkcs8ShroudedKeyBag)
+                        continue;
+                    X509_ALGOR* algorithm = nullptr;
+                    X509_SIG_getm(const_cast<X509_SIG*>(PKCS12_SAFEBAG_get0_pkcs8(bag)), &algorithm, nullptr);
+                    set = setRounds(algorithm, count);
+                }
+                if (PKCS7* repacked = bags ? PKCS12_pack_p7data(bags) : nullptr) {
+                    sk_PKCS7_set(safes, i, repacked);
+                    PKCS7_free(safe);
+                }
+                sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free);
+            }
+        }
+        set = set && safes && PKCS12_pack_authsafes(parsed, safes) == 1;
+        sk_PKCS7_pop_free(safes, PKCS7_free);
+    }
+    if (!set)
+        return {};
+    unsigned char* out = nullptr;
+    const int length = i2d_PKCS12(parsed, &out);
+    if (length <= 0)
+        return {};
+    const QByteArray result(reinterpret_cast<const char*>(out), length);
+    OPENSSL_free(out);
+    return result;
 }
 
 } // namespace
@@ -125,6 +215,15 @@ private slots:
                  qPrintable(error));
         QVERIFY2(certtest::pfx(dir, QStringLiteral("server"), QStringLiteral("umlaut.pfx"),
                                QStringLiteral("p\u00e4ss\u00df"), false, QString(), &error),
+                 qPrintable(error));
+        // Without a MAC the password is told by what it decrypts (its
+        // certificates encrypted as well as its key).
+        QVERIFY2(certtest::openssl(dir,
+                                   {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-nomac"),
+                                    QStringLiteral("-certpbe"), QStringLiteral("AES-256-CBC"), QStringLiteral("-in"), QStringLiteral("server.pem"), QStringLiteral("-inkey"),
+                                    QStringLiteral("server.key"), QStringLiteral("-out"), QStringLiteral("nomac.pfx"),
+                                    QStringLiteral("-passout"), QStringLiteral("pass:secret")},
+                                   &error),
                  qPrintable(error));
         // Files that open with their password but cannot serve: a
         // certificate without its key, and an Ed25519 key.
@@ -345,6 +444,14 @@ private slots:
                                         "select another file."
                                      << QString();
         QTest::newRow("Ed25519 key, wrong password") << "edwards.pfx" << "Secret" << false << wrong << QString();
+        // Without a MAC a wrong password is not told as a right one.
+        QTest::newRow("no MAC, right password")
+            << "nomac.pfx" << "secret" << true << QString() << "<b>Password set.</b>";
+        QTest::newRow("no MAC, wrong password")
+            << "nomac.pfx" << "Secret" << false
+            << "The file has no integrity check (MAC), and the password does not decrypt its contents: the password "
+               "is wrong, or the file is damaged or protected with a cipher this console cannot use."
+            << QString();
         QTest::newRow("file gone since it was chosen") << "vanished.pfx" << "secret" << false << "gone" << QString();
         QTest::newRow("file replaced by a folder since it was chosen")
             << "replaced.pfx" << "secret" << false << "folder" << QString();
@@ -411,6 +518,81 @@ private slots:
                                     "install the new certificate, do you want to proceed ?")
                          .arg(chosen.toHtmlEscaped(), passwordLine));
         }
+    }
+
+    // A count of rounds past what ordinary tools write (2 048 to 600 000),
+    // in the MAC, the encrypted certificates or the encrypted key, is
+    // refused with the count and its part named, before any round runs: as
+    // fast as opening an ordinary file, side by side. Up to the cap the
+    // rounds run (the changed file then does not open).
+    void pfxRounds_data()
+    {
+        QTest::addColumn<int>("part");
+        QTest::addColumn<qint64>("count");
+        const qint64 cap = qint64(1) << 20;
+        const struct {
+            Rounds part;
+            const char* name;
+        } parts[] = {{Rounds::Mac, "MAC"}, {Rounds::Certificates, "certificates"}, {Rounds::Key, "key"}};
+        for (const auto& part : parts) {
+            for (const qint64 count : {cap - 1, cap, cap + 1, qint64(2147483647)})
+                QTest::addRow("%s, %lld", part.name, static_cast<long long>(count)) << int(part.part) << count;
+        }
+    }
+
+    void pfxRounds()
+    {
+        QFETCH(int, part);
+        QFETCH(qint64, count);
+        const qint64 cap = qint64(1) << 20;
+        // The MAC's count on a file with one; the contents' counts on a
+        // file without, so that what the count protects is derived.
+        const QString base = path(Rounds(part) == Rounds::Mac ? QStringLiteral("modern.pfx") : QStringLiteral("nomac.pfx"));
+        const QByteArray changed = withRounds(certtest::readAll(base), Rounds(part), count);
+        QVERIFY(!changed.isEmpty());
+        const QString file = path(QStringLiteral("rounds.pfx"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(changed), qint64(changed.size()));
+        out.close();
+
+        const auto enter = [this](const QString& pfx) {
+            auto wizard = makeWizard();
+            toPasswordPage(*wizard, pfx);
+            passwordPage(*wizard)->passwordLineEdit()->setText(QStringLiteral("secret"));
+            wizard->button(QWizard::NextButton)->click();
+            return std::make_pair(wizard->currentId(), passwordPage(*wizard)->errorLabel()->text());
+        };
+        std::pair<int, QString> ordinaryResult;
+        const auto ordinary = sidebyside::timed([&] { ordinaryResult = enter(path(QStringLiteral("modern.pfx"))); });
+        QCOMPARE(ordinaryResult.first, int(CertificateWizard::ConclusionPage));
+
+        std::pair<int, QString> result;
+        if (count > cap) {
+            const watchdog::Watchdog bound(sidebyside::bound(ordinary, {4, std::chrono::milliseconds(300)}),
+                                           "a PFX file whose rounds are past the cap");
+            const auto took = sidebyside::timed([&] { result = enter(file); });
+            qInfo("an ordinary file %lld ms, one of %lld rounds %lld ms", static_cast<long long>(ordinary.count()),
+                  static_cast<long long>(count), static_cast<long long>(took.count()));
+        } else {
+            result = enter(file);
+        }
+        QCOMPARE(result.first, int(CertificateWizard::PFXPasswordPage));
+        const QString what = Rounds(part) == Rounds::Mac
+            ? QStringLiteral("its integrity check (MAC)")
+            : Rounds(part) == Rounds::Certificates ? QStringLiteral("its encrypted certificates")
+                                                   : QStringLiteral("its encrypted private key");
+        const QString refusal =
+            QStringLiteral("The file asks for %1 rounds to derive the key of %2, more than the %3 of any ordinary "
+                           "tool: so many would hold the console for a long time, and none was run. Go back and "
+                           "select another file.")
+                .arg(count)
+                .arg(what)
+                .arg(cap);
+        if (count > cap)
+            QCOMPARE(result.second, refusal);
+        else
+            QVERIFY2(!result.second.contains(QStringLiteral("rounds")), qPrintable(result.second));
     }
 
     // After a failed check the right password hides the red line and goes on.

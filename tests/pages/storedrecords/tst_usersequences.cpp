@@ -1097,12 +1097,19 @@ public:
     // stored name: the longer of the form's limit and that name.
     static int renameLimit(const User& u) { return std::max(kNameLimit, fromWire(u.name).size()); }
 
+    // Whether the rename dialog takes `typed`: OK stays off until the name
+    // field changes (`changed`), then the name must be one the dialogs take.
+    static bool renameTakes(const UserDbState& s, const QString& typed, bool changed)
+    {
+        return changed && nameAccepted(s, typed);
+    }
+
     // The user in `row` renamed to `typed` when the rename dialog takes it
     // and OK is pressed; its groups follow it to the new name.
-    static void renamed(UserDbState& s, std::size_t row, const QString& typed, bool ok)
+    static void renamed(UserDbState& s, std::size_t row, const QString& typed, bool changed, bool ok)
     {
         s.userSelected = long(row);
-        if (!ok || !nameAccepted(s, typed))
+        if (!ok || !renameTakes(s, typed, changed))
             return;
         const QString newName = typed.trimmed();
         User& u = s.users[row];
@@ -1135,12 +1142,18 @@ public:
                     step.valid = [row, name](const UserDbModel& m) {
                         return name.valid(m.now) && allShown(m.now.users, {row});
                     };
+                    // Typed over the stored name: the field changes when
+                    // what it then holds differs.
+                    const auto changes = [row, name](const UserDbState& s) {
+                        return name.typedInto(s, renameLimit(s.users[row])) != fromWire(s.users[row].name);
+                    };
                     step.change = [=](UserDbModel& m) {
-                        renamed(m.now, row, name.typedInto(m.now, renameLimit(m.now.users[row])), ok);
+                        renamed(m.now, row, name.typedInto(m.now, renameLimit(m.now.users[row])), changes(m.now), ok);
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
-                        const bool takes = nameAccepted(m.now, name.typedInto(m.now, renameLimit(m.now.users[row])));
+                        const bool takes = renameTakes(
+                            m.now, name.typedInto(m.now, renameLimit(m.now.users[row])), changes(m.now));
                         selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
                         s.throughDialog<qvumRename>(
                             what, [this] { openRename(); },
@@ -1171,11 +1184,14 @@ public:
                     step.text = what;
                     step.valid = [row](const UserDbModel& m) { return allShown(m.now.users, {row}); };
                     step.change = [=](UserDbModel& m) {
-                        renamed(m.now, row, editedText(edit, fromWire(m.now.users[row].name), kNameLimit), ok);
+                        const QString stored = fromWire(m.now.users[row].name);
+                        renamed(m.now, row, editedText(edit, stored, kNameLimit),
+                                editChangesField(edit, stored, kNameLimit), ok);
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString stored = fromWire(m.now.users[row].name);
-                        const bool takes = nameAccepted(m.now, editedText(edit, stored, kNameLimit));
+                        const bool takes = renameTakes(m.now, editedText(edit, stored, kNameLimit),
+                                                       editChangesField(edit, stored, kNameLimit));
                         selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
                         s.throughDialog<qvumRename>(what, [this] { openRename(); }, [&](qvumRename* d) {
                             performEdit(field(d, "qvumRenameNewName"), edit, stored);

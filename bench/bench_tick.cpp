@@ -37,7 +37,8 @@
 #include "PlainConnectionTable.h"
 #include "QSortedConnectionModels.h"
 #include "RetiredData.h"
-#include "tableviews.h"
+#include "columnfit.h"
+#include "titlesonlyheader.h"
 
 #include <QApplication>
 #include <QHeaderView>

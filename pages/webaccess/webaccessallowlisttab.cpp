@@ -6,7 +6,8 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "listmenu.h"
-#include "tableviews.h"
+#include "keptselection.h"
+#include "rowactions.h"
 #include "ui_webaccessallowlisttab.h"
 #include "usergroupselectiondialog.h"
 

@@ -42,11 +42,4 @@ void selectRows(QAbstractItemView* view, const QList<int>& rows, int current)
     selection->select(ranges, QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
-void selectRowsAgain(QTableView* view, const QList<int>& rows)
-{
-    if (view->selectionModel() && view->selectionModel()->hasSelection())
-        return;
-    selectRows(view, rows);
-}
-
 } // namespace veltrano::gui

@@ -24,10 +24,6 @@ namespace veltrano::gui {
 // becomes the current row when it is among them, else the first of them.
 void selectRows(QAbstractItemView* view, const QList<int>& rows, int current = -1);
 
-// Selects the rows at these positions again (selectRows), unless the refill
-// kept a selection (a model whose entries have keys keeps it on them).
-void selectRowsAgain(QTableView* view, const QList<int>& rows);
-
 // The entries selected in a list table before a refill, to be selected
 // again after it by what they hold (selectEntriesAgain).
 template <typename Model>

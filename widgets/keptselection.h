@@ -2,6 +2,7 @@
 
 // Keeping the selection of a table across a refill of its model.
 
+#include "KeyedHash.h"
 #include "rowactions.h"
 
 #include <QAbstractItemView>
@@ -55,14 +56,15 @@ EntriesBeforeRefill<Model> entriesBeforeRefill(const QTableView* view, const Pro
     return before;
 }
 
-// A hash of an entry's parts for selectEntriesAgain, each part hashed with
-// `seed`.
+// A hash of an entry's parts for selectEntriesAgain: each part's keyed hash
+// (KeyedHash.h; a seeded qHash gives texts of one length and one CRC one
+// hash under every seed), mixed from `seed` on.
 template <typename... Parts>
 uint entryHash(uint seed, const Parts&... parts)
 {
-    uint hash = seed;
-    ((hash ^= qHash(parts, seed) + 0x9e3779b9U + (hash << 6) + (hash >> 2)), ...);
-    return hash;
+    quint64 hash = seed;
+    ((hash ^= data::keyedHash(parts) + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2)), ...);
+    return uint(hash ^ (hash >> 32));
 }
 
 // Selects again the entries `before` had selected, in the list the model
@@ -72,9 +74,9 @@ uint entryHash(uint seed, const Parts&... parts)
 // ones): of equal entries, the n-th in the old list takes the n-th in the
 // new one. An entry the new list no longer holds leaves no row selected,
 // never another entry on the row number it had. `hashOf(entry, seed)`
-// hashes an entry's value, and its type's == tells equal entries; the
-// hashes are seeded, so that a server's entries cannot all meet in one
-// bucket. One pass over each list.
+// hashes an entry's value (entryHash), and its type's == tells equal
+// entries; the hash is keyed, so that a server's entries cannot all meet in
+// one bucket. One pass over each list.
 template <typename Model, typename Proxy, typename HashOf>
 void selectEntriesAgain(QTableView* view, const Proxy* proxy, const Model* model,
                         const EntriesBeforeRefill<Model>& before, HashOf hashOf)

@@ -2,7 +2,6 @@
 
 #include <boost/filesystem/path.hpp>
 #include <boost/locale/generator.hpp>
-#include <log4cplus/consoleappender.h>
 #include <log4cplus/helpers/loglog.h>
 #include <log4cplus/helpers/property.h>
 #include <log4cplus/layout.h>
@@ -141,16 +140,6 @@ bool ApplicationContextBaseLogBoost::init()
 
 void ApplicationContextBaseLogBoost::shutdown()
 {
-}
-
-void ApplicationContextBaseLogBoost::configureDefaultLogging()
-{
-    log4cplus::SharedAppenderPtr appender(new log4cplus::ConsoleAppender(false, false));
-    appender->setName(LOG4CPLUS_TEXT("Standard Console Appender"));
-    appender->setLayout(std::make_unique<log4cplus::PatternLayout>(LOG4CPLUS_C_STR_TO_TSTRING(kDefaultLogPattern)));
-    log4cplus::Logger root = log4cplus::Logger::getRoot();
-    root.addAppender(appender);
-    root.setLogLevel(log4cplus::INFO_LOG_LEVEL);
 }
 
 } // namespace veltrano::common

@@ -54,8 +54,8 @@ log4cplus::SharedAppenderPtr createAppender(const LogAppenderConfig& config);
 // narrow and wide text, whatever the locale settings name.
 void imbueUtf8PathLocale();
 
-// Logging base of an application context: prepared appender settings, the
-// path locale, and a default console set-up.
+// Logging base of an application context: prepared appender settings and the
+// path locale.
 class ApplicationContextBaseLogBoost {
 public:
     ApplicationContextBaseLogBoost();
@@ -63,8 +63,6 @@ public:
 
     virtual bool init();
     virtual void shutdown();
-    // Attaches a console appender (standard output) to the root logger, level INFO.
-    virtual void configureDefaultLogging();
     virtual std::string configFilePath() = 0;
 
     const LogAppenderConfig& consoleAppenderConfig() const { return consoleAppenderConfig_; }

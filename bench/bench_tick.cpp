@@ -39,7 +39,8 @@
 #include "gateway/QClientStatisticRefill.h"
 #include "webclient/QProxyStatisticRefill.h"
 #include "RetiredData.h"
-#include "tableviews.h"
+#include "columnfit.h"
+#include "titlesonlyheader.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -25,6 +25,8 @@
 //    (hidden by the filter proxies, still sent on save). Value classes never
 //    change it themselves.
 
+#include "KeyedHash.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -42,6 +44,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -184,7 +187,9 @@ bool equalAsPermutation(const QList<T>& a, const QList<T>& b, Equal equal)
 
 // The same in linear time on average: `key` gives each element a hashable
 // value that equal elements share (a name, an address; unequal elements may
-// share it too). Only elements of the same key are compared.
+// share it too). Only elements of the same key are compared. The keys are
+// a server's: they are hashed with keyedHash, which no choice of keys can
+// crowd into one bucket.
 template <typename T, typename Equal, typename Key>
 bool equalAsPermutation(const QList<T>& a, const QList<T>& b, Equal equal, Key key)
 {
@@ -197,15 +202,15 @@ bool equalAsPermutation(const QList<T>& a, const QList<T>& b, Equal equal, Key k
         return true;
     using KeyType = std::decay_t<decltype(key(a.at(start)))>;
     // The unmatched elements of b, by key.
-    QHash<KeyType, QVector<int>> unmatched;
-    unmatched.reserve(b.size() - start);
+    std::unordered_map<KeyType, QVector<int>, KeyedHash> unmatched;
+    unmatched.reserve(std::size_t(b.size() - start));
     for (int j = start; j < b.size(); ++j)
         unmatched[key(b.at(j))].append(j);
     for (int i = start; i < a.size(); ++i) {
         const auto candidates = unmatched.find(key(a.at(i)));
         if (candidates == unmatched.end())
             return false;
-        QVector<int>& list = *candidates;
+        QVector<int>& list = candidates->second;
         const auto match =
             std::find_if(list.begin(), list.end(), [&](int j) { return equal(a.at(i), b.at(j)); });
         if (match == list.end())

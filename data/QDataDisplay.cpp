@@ -1,12 +1,14 @@
 #include "QDataDisplay.h"
 
+#include "KeyedHash.h"
+
 #include <QCoreApplication>
 #include <QFile>
-#include <QHash>
 #include <QLocale>
 #include <QTime>
 
 #include <iterator>
+#include <unordered_map>
 
 namespace veltrano::data {
 
@@ -88,21 +90,22 @@ QIcon countryFlagIcon(const QString& countryCode)
     // its first paint and kept, and each code as the server sends it finds
     // that icon again without a path to build or a file to look up. Models
     // live on the GUI thread, and so do these caches. Codes a server invents
-    // cannot make the second one grow without bound.
-    static QHash<QString, QIcon> byPath;
-    static QHash<QString, QIcon> byCode;
+    // cannot make the second one grow without bound, nor share one bucket
+    // (a keyed hash, KeyedHash.h).
+    static std::unordered_map<QString, QIcon, KeyedHash> byPath;
+    static std::unordered_map<QString, QIcon, KeyedHash> byCode;
     constexpr int maxCodes = 1024;
-    const auto known = byCode.constFind(countryCode);
-    if (known != byCode.constEnd())
-        return *known;
+    const auto known = byCode.find(countryCode);
+    if (known != byCode.end())
+        return known->second;
     const QString path = countryFlagPath(countryCode);
     auto icon = byPath.find(path);
     if (icon == byPath.end())
-        icon = byPath.insert(path, QIcon(path));
+        icon = byPath.emplace(path, QIcon(path)).first;
     if (byCode.size() >= maxCodes)
         byCode.clear();
-    byCode.insert(countryCode, *icon);
-    return *icon;
+    byCode.emplace(countryCode, icon->second);
+    return icon->second;
 }
 
 QString formatDateTime(const QDateTime& value)

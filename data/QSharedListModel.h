@@ -51,6 +51,7 @@
 #include <QSet>
 #include <QVector>
 
+#include "KeyedHash.h"
 #include "QValueField.h"
 
 #include <algorithm>
@@ -385,18 +386,18 @@ private:
         }
     }
 
-    // Seeded as QHash is: a server picks the keys.
+    // Keyed (KeyedHash.h): a server picks the keys, and a seeded qHash
+    // gives texts of one length and one CRC one hash under every seed.
     struct KeyHash {
-        uint seed = uint(qGlobalQHashSeed());
         std::size_t operator()(const QVariant& key) const
         {
             switch (key.userType()) {
             case QMetaType::QString:
-                return qHash(*static_cast<const QString*>(key.constData()), seed);
+                return std::size_t(keyedHash(*static_cast<const QString*>(key.constData())));
             case QMetaType::QByteArray:
-                return qHash(*static_cast<const QByteArray*>(key.constData()), seed);
+                return std::size_t(keyedHash(*static_cast<const QByteArray*>(key.constData())));
             default:
-                return qHash(key.toLongLong(), seed);
+                return std::size_t(keyedHash(key.toLongLong()));
             }
         }
     };
@@ -481,8 +482,8 @@ protected:
 
 // A table whose entries are known across refills by a key of type Key (a
 // text, a number) that entryKey gives: a refill finds the entries views hold
-// on to by that key as it is, through a hash of Key, without a QVariant for
-// every row.
+// on to by that key as it is, through a keyed hash of Key, without a
+// QVariant for every row.
 template <typename T, int Columns, typename Key>
 class QKeyedListTableModel : public QSharedListTableModel<T, Columns> {
 public:
@@ -498,22 +499,15 @@ protected:
     {
         return this->template rowsByKey<Key>(
             entries, list, [this](const T& item) -> detail::FieldGetter<Key> { return entryKey(item); },
-            [](const Key&) { return true; }, Hash(), std::equal_to<Key>());
+            [](const Key&) { return true; }, KeyedHash(), std::equal_to<Key>());
     }
 
     QVector<int> nextRowsWithKeys(const List& list) const override
     {
         return this->template nextRowsByKey<Key>(
             list, [this](const T& item) -> detail::FieldGetter<Key> { return entryKey(item); },
-            [](const Key&) { return true; }, Hash(), std::equal_to<Key>());
+            [](const Key&) { return true; }, KeyedHash(), std::equal_to<Key>());
     }
-
-private:
-    // Seeded as QHash is: a server picks the keys.
-    struct Hash {
-        uint seed = uint(qGlobalQHashSeed());
-        std::size_t operator()(const Key& key) const { return qHash(key, seed); }
-    };
 };
 
 // One-column list of shared objects (QAbstractListModel); no header titles.

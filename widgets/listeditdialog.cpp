@@ -5,7 +5,7 @@
 #include "hostdialog.h"
 #include "ui_listeditdialog.h"
 #include "shownstringlistmodel.h"
-#include "tableviews.h"
+#include "rowactions.h"
 #include "dialogflags.h"
 
 #include <QHeaderView>

@@ -1,6 +1,7 @@
 #include "mytableview.h"
 
 #include "listmenu.h"
+#include "rowactions.h"
 #include "tableviews.h"
 
 #include <QItemSelectionModel>

@@ -9,6 +9,7 @@
 #include "adminmessage.h"
 #include "bytestext.h"
 #include "listmenu.h"
+#include "titlesonlyheader.h"
 #include "ui_monitoringtab.h"
 
 #include <QAbstractItemModel>

@@ -18,7 +18,7 @@
 #include "PollTimer.h"
 #include "sharedtab.h"
 #include "monitoringsource.h"
-#include "tableviews.h"
+#include "columnfit.h"
 
 #include <QTimer>
 

@@ -5,7 +5,7 @@
 #include "PageHost.h"
 #include "policyorder.h"
 #include "policysummary.h"
-#include "tableviews.h"
+#include "columnfit.h"
 #include "ui_clientpoliciestab.h"
 
 #include <QAction>

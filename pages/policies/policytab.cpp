@@ -2,6 +2,7 @@
 
 #include "Page.h"
 #include "PageHost.h"
+#include "columnfit.h"
 #include "listmenu.h"
 
 #include <QAction>

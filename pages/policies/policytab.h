@@ -17,7 +17,7 @@
 #include "policyselection.h"
 #include "policysource.h"
 #include "sharedtab.h"
-#include "tableviews.h"
+#include "rowactions.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -5,10 +5,10 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "security/QACMELog.h"
 #include "ui_acmelogdialog.h"
-#include "tableviews.h"
 #include "dialogflags.h"
 
 #include <QHeaderView>
+#include <QTableView>
 #include <QSortFilterProxyModel>
 
 namespace veltrano::gui::security {

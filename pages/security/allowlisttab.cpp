@@ -8,7 +8,7 @@
 #include "iplisttab.h"
 #include "iporrangedialog.h"
 #include "security/QSecurityListModels.h"
-#include "tableviews.h"
+#include "rowactions.h"
 #include "ui_allowlisttab.h"
 #include "listmenu.h"
 

@@ -8,7 +8,8 @@
 #include "QSortKeyProxyModel.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
-#include "tableviews.h"
+#include "columnfit.h"
+#include "rowactions.h"
 #include "ui_blockedclientstab.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "iporrangedialog.h"
 #include "listmenu.h"
 #include "security/QSecurityListModels.h"
-#include "tableviews.h"
+#include "rowactions.h"
 #include "ui_denylisttab.h"
 
 #include <QAction>

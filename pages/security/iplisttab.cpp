@@ -4,7 +4,8 @@
 #include "listmenu.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
-#include "tableviews.h"
+#include "columnfit.h"
+#include "rowactions.h"
 
 #include <QAction>
 #include <QHeaderView>

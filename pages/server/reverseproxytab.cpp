@@ -16,7 +16,7 @@
 #include "listmenu.h"
 #include "server/QReverseProxyModel.h"
 #include "server/QServerConfigData.h"
-#include "tableviews.h"
+#include "rowactions.h"
 
 #include <QAction>
 #include <QMenu>

@@ -4,7 +4,7 @@
 #include "MainWindowRoute.h"
 #include "PageHost.h"
 #include "server/QWarningError.h"
-#include "tableviews.h"
+#include "rowactions.h"
 #include "ui_warningstab.h"
 #include "warningerrordelegate.h"
 #include "warningstab_tabstops.h"

@@ -8,7 +8,8 @@
 #include "SecretText.h"
 #include "secretclipboard.h"
 #include "secrettextgrid.h"
-#include "tableviews.h"
+#include "keptselection.h"
+#include "rowactions.h"
 #include "dialogflags.h"
 
 #include <QAction>

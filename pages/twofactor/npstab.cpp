@@ -19,7 +19,7 @@
 #include "npstab_tabstops.h"
 #include "ui_npstab.h"
 #include "usergroupselectiondialog.h"
-#include "tableviews.h"
+#include "rowactions.h"
 
 #include <QAction>
 #include <QCheckBox>

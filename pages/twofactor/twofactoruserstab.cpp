@@ -10,7 +10,9 @@
 #include "authenticatoruserdialog.h"
 #include "listmenu.h"
 #include "twofactoruserstab_tabstops.h"
-#include "tableviews.h"
+#include "columnfit.h"
+#include "keptselection.h"
+#include "rowactions.h"
 #include "ui_twofactoruserstab.h"
 #include "usergroupselectiondialog.h"
 

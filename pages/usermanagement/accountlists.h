@@ -3,6 +3,8 @@
 // What the Users and Groups tabs of the user-management page share: the
 // fill of an account list with its icon column.
 
+#include "columnfit.h"
+#include "keptselection.h"
 #include "tableviews.h"
 
 #include <QHeaderView>

@@ -7,6 +7,7 @@
 #include "refusalline.h"
 #include "ui_qvumgroup.h"
 #include "dialogflags.h"
+#include "rowactions.h"
 #include "tableviews.h"
 #include "storedtext.h"
 

@@ -10,7 +10,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "ui_qvumgroupstab.h"
-#include "tableviews.h"
+#include "rowactions.h"
 #include "listmenu.h"
 
 #include <QAction>

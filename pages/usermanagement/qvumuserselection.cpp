@@ -5,6 +5,7 @@
 #include "accountnames.h"
 #include "ui_qvumuserselection.h"
 #include "dialogflags.h"
+#include "rowactions.h"
 #include "tableviews.h"
 
 #include <QHeaderView>

@@ -13,7 +13,7 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "ui_qvumuserstab.h"
-#include "tableviews.h"
+#include "rowactions.h"
 #include "listmenu.h"
 
 #include <QAction>

@@ -15,7 +15,9 @@
 #include "server/QWOLDataModels.h"
 #include "wakeonlantab_tabstops.h"
 #include "ui_wakeonlantab.h"
-#include "tableviews.h"
+#include "columnfit.h"
+#include "keptselection.h"
+#include "rowactions.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -2,6 +2,7 @@
 
 #include "ui_wolimportentriesdialog.h"
 
+#include "KeyedHash.h"
 #include "server/QWOLDataModels.h"
 #include "SecretText.h"
 #include "dialogflags.h"
@@ -11,22 +12,23 @@
 
 #include <QDebug>
 #include <QFileDialog>
-#include <QHash>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSet>
 
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 
 #include <algorithm>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace veltrano::gui {
 
+using veltrano::data::KeyedHash;
 using veltrano::data::QWOLEntry;
 using veltrano::data::QWOLEntryDataModel;
 using veltrano::data::QWOLEntryFilterProxyModel;
@@ -274,10 +276,11 @@ QString importKey(const QWOLEntry& entry)
 QList<QWOLEntryPtr> wolEntriesToImport(const QList<QWOLEntryPtr>& existing, const QList<QWOLEntryPtr>& imported)
 {
     // The keys of the listed entries, and the entries deleted since the
-    // load by their keys, in list order.
-    QSet<QString> listed;
-    QHash<QString, QList<QWOLEntryPtr>> deleted;
-    listed.reserve(existing.size());
+    // load by their keys, in list order. The keys are the server's and the
+    // file's texts: hashed with a keyed hash (KeyedHash.h).
+    std::unordered_set<QString, KeyedHash> listed;
+    std::unordered_map<QString, QList<QWOLEntryPtr>, KeyedHash> deleted;
+    listed.reserve(std::size_t(existing.size()));
     for (const QWOLEntryPtr& entry : existing) {
         if (!entry)
             continue;
@@ -291,14 +294,14 @@ QList<QWOLEntryPtr> wolEntriesToImport(const QList<QWOLEntryPtr>& existing, cons
         if (!entry)
             continue;
         const QString key = importKey(*entry);
-        if (listed.contains(key))
+        if (listed.count(key) > 0)
             continue;
         // The row names an entry deleted and not saved yet: that entry comes
         // back as it was listed (Save would otherwise delete what the file
         // asks for), and further rows with its key add nothing.
         const auto gone = deleted.find(key);
-        if (gone != deleted.end() && !gone->isEmpty()) {
-            gone->takeFirst()->setLastUpdated(0);
+        if (gone != deleted.end() && !gone->second.isEmpty()) {
+            gone->second.takeFirst()->setLastUpdated(0);
             listed.insert(key);
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "refusalline.h"
 #include "listmenu.h"
+#include "rowactions.h"
 #include "tableviews.h"
 #include "wolproxydialog.h"
 

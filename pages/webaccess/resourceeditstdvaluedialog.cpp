@@ -1,6 +1,6 @@
 #include "resourceeditstdvaluedialog.h"
 
-#include "tableviews.h"
+#include "rowactions.h"
 
 #include "ui_resourceeditstdvaluedialog.h"
 

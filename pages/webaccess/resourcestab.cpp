@@ -2,6 +2,9 @@
 
 #include "resourcestab_tabstops.h"
 
+#include "columnfit.h"
+#include "keptselection.h"
+#include "rowactions.h"
 #include "tableviews.h"
 #include "listmenu.h"
 #include "ui_resourcestab.h"

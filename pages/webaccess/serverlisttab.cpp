@@ -3,7 +3,7 @@
 #include "serverlisttab_tabstops.h"
 
 #include "gatewayservereditdialog.h"
-#include "tableviews.h"
+#include "rowactions.h"
 #include "listmenu.h"
 #include "terminalservereditdialog.h"
 #include "webaccesstabnames.h"

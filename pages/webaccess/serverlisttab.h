@@ -11,6 +11,8 @@
 
 #include "PageHost.h"
 #include "PageTab.h"
+#include "keptselection.h"
+#include "rowactions.h"
 #include "tableviews.h"
 
 #include "webaccess/QServerDataModels.h"

@@ -4,7 +4,7 @@
 
 #include "editorsupport.h"
 #include "stdvalueeditdialog.h"
-#include "tableviews.h"
+#include "rowactions.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "webaccess/QStandardSettingsDataModel.h"

@@ -1,6 +1,6 @@
 #include "stdvaluelistdialog.h"
 
-#include "tableviews.h"
+#include "rowactions.h"
 #include "listmenu.h"
 #include "webaccess/QStandardSettingsDataModel.h"
 

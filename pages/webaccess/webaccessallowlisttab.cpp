@@ -3,10 +3,12 @@
 #include "webaccessallowlisttab_tabstops.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "KeyedHash.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "listmenu.h"
-#include "tableviews.h"
+#include "keptselection.h"
+#include "rowactions.h"
 #include "ui_webaccessallowlisttab.h"
 #include "usergroupselectiondialog.h"
 
@@ -18,10 +20,10 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace veltrano::gui::webaccess {
 
@@ -179,14 +181,14 @@ void WebAccessAllowListTab::rdwaStartAddAllowListEntry()
         items.prepend(name);
         from.prepend(-1);
     }
-    // Exact repeats dropped, the first kept.
+    // Exact repeats dropped, the first kept. The names are the server's:
+    // hashed with a keyed hash (KeyedHash.h).
     QStringList kept;
     QList<int> keptFrom;
-    QSet<QString> seen;
+    std::unordered_set<QString, veltrano::data::KeyedHash> seen;
     for (int i = 0; i < items.size(); ++i) {
-        if (seen.contains(items.at(i)))
+        if (!seen.insert(items.at(i)).second)
             continue;
-        seen.insert(items.at(i));
         kept.append(items.at(i));
         keptFrom.append(from.at(i));
     }

@@ -3,6 +3,8 @@
 #include "workstationaddontab_tabstops.h"
 
 #include "vlworkstationeditdialog.h"
+#include "keptselection.h"
+#include "rowactions.h"
 #include "tableviews.h"
 #include "listmenu.h"
 

@@ -1,22 +1,28 @@
 // Lists whose entries share a key, as a server may send them (many blocked
 // entries of one address, allow-list rows of one range): a refill keeps the
 // selected rows on their places among the rows of their key, and costs no
-// more than the same refill of as many different keys, side by side. A
-// watchdog ends a row once the repeated keys' refill has passed its bound.
+// more than the same refill of as many different keys, side by side. So do
+// keys a server built to share one qHash under every seed (texts of one
+// length whose difference lies in the kernel of a CRC). A watchdog ends a
+// row once the repeated or colliding keys' refill has passed its bound.
 
+#include "QDataConversions.h"
 #include "QSharedListModel.h"
 #include "QSortKeyProxyModel.h"
 
+#include "../support/CollidingKeys.h"
 #include "../support/Watchdog.h"
 
 #include <QElapsedTimer>
 #include <QItemSelectionModel>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 using namespace veltrano::data;
 
@@ -25,6 +31,8 @@ namespace {
 struct Row {
     QString name;
     int serial = 0;
+
+    bool operator==(const Row& other) const { return name == other.name && serial == other.serial; }
 };
 using RowPtr = QSharedPointer<Row>;
 
@@ -124,24 +132,42 @@ struct Shown {
 };
 
 constexpr int kEntries = 3000;
+// Keys of one hash cost a search of the bucket for each: a fault shows at
+// more rows than one repeated key needs.
+constexpr int kCollidingEntries = 10000;
 // How much slower than the different keys the repeated ones may be, and a
 // floor for timer and machine noise.
 constexpr int kRatio = 8;
 constexpr std::chrono::milliseconds kFloor(300);
 
-// kEntries entries, serials from `firstSerial`; all of one name or each of
-// its own.
-Base::List entries(bool repeated, int firstSerial)
+// The keys under test beside different ones: one key for every entry; keys
+// of one qHash, each its own; the same keys two entries each.
+enum class Keys { OneKey, OneHash, OneHashInPairs };
+
+// `count` entries, serials from `firstSerial`. Plainly each has a key of
+// its own (two entries each for the keys in pairs); else the keys `keys`
+// says, from `colliding`.
+Base::List entries(Keys keys, bool plain, int count, int firstSerial, const QVector<QString>& colliding = {})
 {
     Base::List list;
-    list.reserve(kEntries);
-    for (int i = 0; i < kEntries; ++i)
-        list << row(repeated ? QStringLiteral("203.0.113.7") : QStringLiteral("198.51.%1").arg(i, 5, 10, QLatin1Char('0')),
-                    firstSerial + i);
+    list.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const int key = keys == Keys::OneHashInPairs ? i / 2 : i;
+        QString name;
+        if (plain)
+            name = QStringLiteral("198.51.%1").arg(key, 5, 10, QLatin1Char('0'));
+        else if (keys == Keys::OneKey)
+            name = QStringLiteral("203.0.113.7");
+        else
+            name = colliding.at(key);
+        list << row(name, firstSerial + i);
+    }
     return list;
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(Keys)
 
 class RepeatedKeysTest : public QObject
 {
@@ -152,6 +178,7 @@ private slots:
     void placesAmongTheKeysRows();
     void refillOfRepeatedKeysIsBounded_data();
     void refillOfRepeatedKeysIsBounded();
+    void listsOfOneHashCompareBounded();
 };
 
 void RepeatedKeysTest::placesAmongTheKeysRows_data()
@@ -204,34 +231,54 @@ void RepeatedKeysTest::refillOfRepeatedKeysIsBounded_data()
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("sorted");
     QTest::addColumn<int>("step"); // every step-th row selected
-    QTest::newRow("one row selected") << false << true << kEntries;
-    QTest::newRow("1000 rows selected, keys as variants") << false << false << 3;
-    QTest::newRow("1000 rows selected, typed keys") << true << false << 3;
-    QTest::newRow("1000 rows selected through a sorting proxy") << false << true << 3;
-    QTest::newRow("every row selected, typed keys through a sorting proxy") << true << true << 1;
+    QTest::addColumn<Keys>("keys");
+    QTest::addColumn<int>("count");
+    QTest::newRow("one row selected") << false << true << kEntries << Keys::OneKey << kEntries;
+    QTest::newRow("1000 rows selected, keys as variants") << false << false << 3 << Keys::OneKey << kEntries;
+    QTest::newRow("1000 rows selected, typed keys") << true << false << 3 << Keys::OneKey << kEntries;
+    QTest::newRow("1000 rows selected through a sorting proxy") << false << true << 3 << Keys::OneKey << kEntries;
+    QTest::newRow("every row selected, typed keys through a sorting proxy")
+        << true << true << 1 << Keys::OneKey << kEntries;
+    const int many = kCollidingEntries;
+    QTest::newRow("one hash, every row selected, keys as variants") << false << false << 1 << Keys::OneHash << many;
+    QTest::newRow("one hash, every row selected, typed keys through a sorting proxy")
+        << true << true << 1 << Keys::OneHash << many;
+    QTest::newRow("one hash in pairs, two rows selected, keys as variants through a sorting proxy")
+        << false << true << many / 2 << Keys::OneHashInPairs << many;
+    QTest::newRow("one hash in pairs, a third selected, typed keys")
+        << true << false << 3 << Keys::OneHashInPairs << many;
 }
 
-// The same refill of 3 000 entries, once with different keys and once all
-// of one key; the selected rows stay as many and on their places.
+// The same refill, once with different keys and once with the keys under
+// test; the selected rows stay as many and on their places.
 void RepeatedKeysTest::refillOfRepeatedKeysIsBounded()
 {
     QFETCH(bool, typed);
     QFETCH(bool, sorted);
     QFETCH(int, step);
+    QFETCH(Keys, keys);
+    QFETCH(int, count);
+    QVector<QString> colliding;
+    if (keys != Keys::OneKey) {
+        colliding = collidingkeys::addressesOfOneHash(count);
+        QCOMPARE(QSet<QString>(colliding.cbegin(), colliding.cend()).size(), count);
+        if (!collidingkeys::collideUnderQHash(colliding, {1u, 0x9e3779b9u, uint(qGlobalQHashSeed())}))
+            QSKIP("qHash of a text is not affine in its bits here: no keys of one hash to build");
+    }
     QList<int> selected;
-    for (int i = 1; i < kEntries; i += step)
+    for (int i = 1; i < count; i += step)
         selected << i;
 
     std::chrono::milliseconds times[2];
-    for (const bool repeated : {false, true}) {
-        Shown shown(typed, sorted, entries(repeated, 0));
+    for (const bool plain : {true, false}) {
+        Shown shown(typed, sorted, entries(keys, plain, count, 0, colliding));
         shown.select(selected);
         QCOMPARE(shown.selectedSerials().size(), selected.size());
-        const Base::List next = entries(repeated, kEntries);
+        const Base::List next = entries(keys, plain, count, count, colliding);
         QElapsedTimer clock;
-        if (repeated) {
+        if (!plain) {
             const auto bound = std::max(kRatio * times[0], kFloor);
-            const watchdog::Watchdog dog(bound, "a refill of 3000 rows of one key");
+            const watchdog::Watchdog dog(bound, "a refill of rows of one key or one hash");
             clock.start();
             shown.model->setList(next);
             times[1] = std::chrono::milliseconds(clock.elapsed());
@@ -242,11 +289,46 @@ void RepeatedKeysTest::refillOfRepeatedKeysIsBounded()
         }
         QList<int> expected;
         for (const int serial : qAsConst(selected))
-            expected << serial + kEntries;
+            expected << serial + count;
         QCOMPARE(shown.selectedSerials(), expected);
     }
-    std::printf("refill of %d rows, %d selected: different keys %lld ms, one key %lld ms\n", kEntries,
-                int(selected.size()), static_cast<long long>(times[0].count()), static_cast<long long>(times[1].count()));
+    std::printf("refill of %d rows, %d selected: different keys %lld ms, %s %lld ms\n", count,
+                int(selected.size()), static_cast<long long>(times[0].count()),
+                keys == Keys::OneKey ? "one key" : "one hash", static_cast<long long>(times[1].count()));
+}
+
+// A list is compared with its baseline by key in any order (the security
+// lists at every refresh): 10 000 addresses of one qHash, the second list
+// in the reverse order, cost no more than as many ordinary addresses.
+void RepeatedKeysTest::listsOfOneHashCompareBounded()
+{
+    const QVector<QString> colliding = collidingkeys::addressesOfOneHash(kCollidingEntries);
+    if (!collidingkeys::collideUnderQHash(colliding, {1u, uint(qGlobalQHashSeed())}))
+        QSKIP("qHash of a text is not affine in its bits here: no keys of one hash to build");
+    const auto byName = [](const Row& entry) { return entry.name; };
+    std::chrono::milliseconds plainTime(0);
+    for (const bool plain : {true, false}) {
+        Base::List list;
+        for (int i = 0; i < kCollidingEntries; ++i)
+            list << row(plain ? QStringLiteral("198.51.%1").arg(i, 5, 10, QLatin1Char('0')) : colliding.at(i), i);
+        Base::List reversed;
+        for (int i = kCollidingEntries - 1; i >= 0; --i)
+            reversed << row(list.at(i)->name, list.at(i)->serial);
+        Base::List changed = reversed;
+        changed[0] = row(changed.at(0)->name, -1);
+        QElapsedTimer clock;
+        clock.start();
+        std::optional<watchdog::Watchdog> dog;
+        if (!plain)
+            dog.emplace(std::max(kRatio * plainTime, kFloor), "comparing lists of one hash");
+        QVERIFY(sharedListsEqualAsPermutation(list, reversed, byName));
+        QVERIFY(!sharedListsEqualAsPermutation(list, changed, byName));
+        const auto took = std::chrono::milliseconds(clock.elapsed());
+        if (plain)
+            plainTime = took;
+        std::printf("comparing %d %s addresses in any order: %lld ms\n", kCollidingEntries,
+                    plain ? "ordinary" : "one-hash", static_cast<long long>(took.count()));
+    }
 }
 
 QTEST_MAIN(RepeatedKeysTest)

@@ -4,7 +4,10 @@
 // and what is shown is never cut. A table on a hidden tab of a window on
 // screen is filled when the tab is shown, with the newest data.
 
+#include "columnfit.h"
+#include "rowactions.h"
 #include "tableviews.h"
+#include "titlesonlyheader.h"
 
 #include <QPushButton>
 #include <QSortFilterProxyModel>

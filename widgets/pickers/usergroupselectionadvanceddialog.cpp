@@ -8,6 +8,7 @@
 #include "refusalline.h"
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
+#include "rowactions.h"
 #include "tableviews.h"
 #include "dialogflags.h"
 

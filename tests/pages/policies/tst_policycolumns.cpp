@@ -6,7 +6,7 @@
 #include "FontTestSupport.h"
 #include "StandinLongNames.h"
 #include "WindowTestSupport.h"
-#include "tableviews.h"
+#include "columnfit.h"
 #include "gateway/GatewayStandin.h"
 #include "webclient/WebClientStandin.h"
 

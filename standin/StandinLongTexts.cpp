@@ -121,28 +121,35 @@ LongTextOptions StandinLongTexts::options() const
     return options_ ? *options_ : LongTextOptions();
 }
 
+std::string StandinLongTexts::storedFor(const std::string& text)
+{
+    if (text.size() <= 1000) {
+        clear();
+        return text;
+    }
+    LongTextOptions options;
+    options.filler = std::make_shared<const std::string>(text);
+    options.everyString = false;
+    set(std::move(options));
+    return kLongTextMarker;
+}
+
+std::shared_ptr<const LongTextOptions> StandinLongTexts::current() const
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return options_;
+}
+
 std::shared_ptr<TProtocol> StandinLongTexts::writer(std::shared_ptr<TProtocol> out) const
 {
-    std::shared_ptr<const LongTextOptions> options;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        options = options_;
-    }
-    if (!options)
-        return out;
-    return std::make_shared<LongTextWriter>(std::move(out), std::move(options));
+    auto options = current();
+    return options ? std::make_shared<LongTextWriter>(std::move(out), std::move(options)) : out;
 }
 
 std::shared_ptr<TProtocol> StandinLongTexts::reader(std::shared_ptr<TProtocol> in) const
 {
-    std::shared_ptr<const LongTextOptions> options;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        options = options_;
-    }
-    if (!options)
-        return in;
-    return std::make_shared<LongTextReader>(std::move(in), std::move(options));
+    auto options = current();
+    return options ? std::make_shared<LongTextReader>(std::move(in), std::move(options)) : in;
 }
 
 } // namespace quorvane::standin

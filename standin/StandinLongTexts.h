@@ -43,6 +43,11 @@ public:
     void clear() { set({}); }
     LongTextOptions options() const;
 
+    // What a test stores for `text`: one of more than a thousand characters
+    // as kLongTextMarker, the marked strings then written as `text` (and
+    // only those); a shorter one as it is, long texts off.
+    std::string storedFor(const std::string& text);
+
     // `out` writing long texts, `in` taking their filler off; each as it is
     // when long texts are off.
     std::shared_ptr<apache::thrift::protocol::TProtocol>
@@ -51,6 +56,8 @@ public:
     reader(std::shared_ptr<apache::thrift::protocol::TProtocol> in) const;
 
 private:
+    std::shared_ptr<const LongTextOptions> current() const;
+
     mutable std::mutex mutex_;
     std::shared_ptr<const LongTextOptions> options_;
 };

@@ -6,6 +6,7 @@
 // shows the start of the stored secret, never a piece of it laid into a
 // mask.
 
+#include "ShownTextBounds.h"
 #include "WindowTestSupport.h"
 #include "ViewClicks.h"
 
@@ -47,55 +48,8 @@ namespace {
 // the megabytes that make a window freeze: what is shown is looked at, not
 // timed.
 constexpr int kLength = 40000;
-// The start of a text a widget may show, with the words around it and its
-// note.
-constexpr int kLongestShown = veltrano::data::kLongestCellText + 200;
 
-// What `top` and the widgets in it show that is longer than a shown start,
-// and whether the window is larger than `room`.
-QStringList overlong(QWidget* top, const QSize& room)
-{
-    QStringList found;
-    const auto check = [&found](const QObject* widget, const char* what, const QString& text) {
-        if (text.size() > kLongestShown) {
-            found << QStringLiteral("%1 %2 of %3 characters")
-                         .arg(widget->objectName(), QLatin1String(what))
-                         .arg(text.size());
-        }
-    };
-    QList<QWidget*> widgets = top->findChildren<QWidget*>();
-    widgets.prepend(top);
-    for (QWidget* widget : qAsConst(widgets)) {
-        check(widget, "title", widget->windowTitle());
-        check(widget, "tool tip", widget->toolTip());
-        check(widget, "accessible name", widget->accessibleName());
-        check(widget, "accessible description", widget->accessibleDescription());
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            check(widget, "text", label->text());
-        if (auto* button = qobject_cast<QAbstractButton*>(widget))
-            check(widget, "text", button->text());
-        if (auto* edit = qobject_cast<QLineEdit*>(widget))
-            check(widget, "shown text", edit->displayText());
-        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-            for (int i = 0; i < combo->count(); ++i)
-                check(widget, "entry", combo->itemText(i));
-        }
-        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
-            const QAbstractItemModel* model = view->model();
-            for (int row = 0; model && row < qMin(model->rowCount(view->rootIndex()), 50); ++row) {
-                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column)
-                    check(widget, "cell", model->index(row, column, view->rootIndex()).data().toString());
-            }
-        }
-    }
-    if (top->width() > room.width() || top->height() > room.height()) {
-        found << QStringLiteral("%1 is %2 x %3 px")
-                     .arg(QLatin1String(top->metaObject()->className()))
-                     .arg(top->width())
-                     .arg(top->height());
-    }
-    return found;
-}
+using shownbounds::overlong;
 
 // Where a stored text is shown.
 struct Place {

@@ -200,14 +200,7 @@ class LongTextWalkTest : public QObject
         // A long text is stored as a mark that the stand-in writes as the
         // text, from one copy shared by every reply: the records it keeps
         // and copies into each reply stay small.
-        const bool isLong = longText.size() > 1000;
-        const std::string text = isLong ? kLongTextMarker : longText;
-        if (isLong) {
-            LongTextOptions options;
-            options.filler = std::make_shared<const std::string>(longText);
-            options.everyString = false;
-            m_session.server().longTexts().set(options);
-        }
+        const std::string text = m_session.server().longTexts().storedFor(longText);
 
         auto webAccess = service<WebAccessStandin>("waa").data();
         keepFirst(webAccess.resources);

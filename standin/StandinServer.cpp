@@ -2,6 +2,7 @@
 
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "ServiceRegistry.h"
+#include "StandinLongTexts.h"
 #include "main/MainStandin.h"
 
 #include <thrift/TProcessor.h>
@@ -383,10 +384,12 @@ void breakOffRequest(TTransport& transport)
 
 class StandinProcessor : public TProcessor {
 public:
-    StandinProcessor(std::shared_ptr<TProcessor> inner, StandinJournal& journal, StandinFaults& faults)
+    StandinProcessor(std::shared_ptr<TProcessor> inner, StandinJournal& journal, StandinFaults& faults,
+                     const StandinLongTexts& longTexts)
         : inner_(std::move(inner))
         , journal_(journal)
         , faults_(faults)
+        , longTexts_(longTexts)
     {
     }
 
@@ -484,7 +487,7 @@ public:
         }
 
         auto replay = std::make_shared<TBinaryProtocol>(copy);
-        return inner_->process(replay, out, connectionContext);
+        return inner_->process(longTexts_.reader(replay), longTexts_.writer(out), connectionContext);
     }
 
 private:
@@ -566,6 +569,7 @@ private:
     std::shared_ptr<TProcessor> inner_;
     StandinJournal& journal_;
     StandinFaults& faults_;
+    const StandinLongTexts& longTexts_;
 };
 
 // ---------------------------------------------------------------------------
@@ -709,7 +713,7 @@ void StandinServer::start()
     for (auto& service : services_) {
         multiplexed->registerProcessor(service->name(), service->processor());
     }
-    auto processor = std::make_shared<StandinProcessor>(multiplexed, journal_, faults_);
+    auto processor = std::make_shared<StandinProcessor>(multiplexed, journal_, faults_, longTexts_);
 
     auto tls = std::make_shared<StandinTlsFactory>(*this, options_);
     tls->loadCertificateFromBuffer(certificatePem_.c_str());
@@ -786,6 +790,7 @@ void StandinServer::reset()
     }
     journal_.clear();
     faults_.clear();
+    longTexts_.clear();
     std::lock_guard<std::mutex> lock(serverNamesMutex_);
     serverNames_.clear();
 }

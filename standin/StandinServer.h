@@ -8,6 +8,7 @@
 #include "StandinCertificates.h"
 #include "StandinFaults.h"
 #include "StandinJournal.h"
+#include "StandinLongTexts.h"
 #include "StandinService.h"
 
 #include <memory>
@@ -71,6 +72,8 @@ public:
     StandinContext& context() { return context_; }
     StandinJournal& journal() { return journal_; }
     StandinFaults& faults() { return faults_; }
+    // Long texts on the wire from short stored ones (StandinLongTexts.h).
+    StandinLongTexts& longTexts() { return longTexts_; }
 
     // The server names (SNI) clients sent in their TLS handshakes, oldest
     // first; an empty string for a handshake without one.
@@ -104,6 +107,7 @@ private:
     StandinContext context_;
     StandinJournal journal_;
     StandinFaults faults_;
+    StandinLongTexts longTexts_;
     std::vector<std::unique_ptr<StandinService>> services_;
     std::string certificatePem_;
     std::string privateKeyPem_;

@@ -3,6 +3,7 @@
 #include "refusalline.h"
 #include "ui_adminmessage.h"
 #include "dialogflags.h"
+#include "servertext.h"
 
 #include <QPushButton>
 
@@ -31,7 +32,7 @@ QString AdminMessage::message() const
 
 void AdminMessage::setRecipient(const QString& recipient)
 {
-    m_ui->m_recipientLabel->setText(tr("To: %1").arg(recipient));
+    setServerText(m_ui->m_recipientLabel, tr("To: %1"), recipient);
     m_ui->m_recipientLabel->setVisible(!recipient.isEmpty());
 }
 

@@ -2,15 +2,15 @@
 
 #include "ui_backuplistdialog.h"
 #include "dialogflags.h"
-
-#include <QStringListModel>
+#include "servertext.h"
+#include "shownstringlistmodel.h"
 
 BackupListDialog::BackupListDialog(QStringList backups, QString backupDirectory, QWidget* parent,
                                    Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , m_backups(std::move(backups))
     , m_backupDirectory(std::move(backupDirectory))
-    , m_model(new QStringListModel(this))
+    , m_model(new veltrano::gui::ShownStringListModel(this))
     , m_ui(std::make_unique<Ui::BackupList>())
 {
     m_ui->setupUi(this);
@@ -19,8 +19,8 @@ BackupListDialog::BackupListDialog(QStringList backups, QString backupDirectory,
 
     m_model->setStringList(m_backups);
     m_ui->backupListView->setModel(m_model);
-    m_ui->backupDirectoryLabel->setTextFormat(Qt::PlainText);
-    m_ui->backupDirectoryLabel->setText(tr("Backup directory on the server is '%1'.").arg(m_backupDirectory));
+    veltrano::gui::setServerText(m_ui->backupDirectoryLabel, tr("Backup directory on the server is '%1'."),
+                                 m_backupDirectory);
 }
 
 BackupListDialog::~BackupListDialog() = default;

@@ -9,7 +9,9 @@ namespace Ui {
 class BackupList;
 }
 
-class QStringListModel;
+namespace veltrano::gui {
+class ShownStringListModel;
+}
 
 // Shows the names of the configuration backups and the server's backup
 // directory.
@@ -29,6 +31,6 @@ private slots:
 private:
     QStringList m_backups;
     QString m_backupDirectory;
-    QStringListModel* m_model;
+    veltrano::gui::ShownStringListModel* m_model;
     std::unique_ptr<Ui::BackupList> m_ui;
 };

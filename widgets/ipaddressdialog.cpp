@@ -71,7 +71,7 @@ void IpAddress::textChanged(const QString& p_text)
         // check would write differently or refuse.
         m_detected = m_stored;
         m_ui->ipaddress->setStyleSheet(QString());
-        m_ui->detectedLineEdit->setText(m_detected);
+        veltrano::gui::showStoredText(m_ui->detectedLineEdit, m_detected);
         showProblem(QString());
         return;
     }

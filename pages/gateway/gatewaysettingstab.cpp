@@ -5,6 +5,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "servertext.h"
 #include "gateway/QRDGatewayServerConfigData.h"
 #include "ui_gatewaysettingstab.h"
 
@@ -58,7 +59,9 @@ void GatewaySettingsTab::fill()
     m_ui->m_forceMessaging->setChecked(config->consentForced());
     m_ui->maxConnections->setText(QString::number(static_cast<quint16>(config->maxConnections())));
     m_ui->m_accessLog->setChecked(config->accessLogEnabled());
-    m_ui->m_accessLog->setText(tr("Enable Access Log (csv format)\nLog File: ") + config->accessLogFileName());
+    veltrano::gui::setServerText(m_ui->m_accessLog,
+                                 tr("Enable Access Log (csv format)\nLog File: ") + QStringLiteral("%1"),
+                                 config->accessLogFileName());
     m_ui->m_accessLogWindowsEventLog->setVisible(config->windowsEventLogSupported());
     m_ui->m_accessLogWindowsEventLog->setChecked(config->windowsEventLog());
 }

@@ -14,6 +14,7 @@
 #include "MainWindowRoute.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "servertext.h"
 #include "acmeinfodialog.h"
 #include "acmelogdialog.h"
 #include "acmepersistentdnsdialog.h"
@@ -434,7 +435,7 @@ void AcmeTab::rdsecACMEUpdateHttpServerStatus(bool acmeEnabled)
         label->setStyleSheet(veltrano::gui::errorStyleSheet());
         break;
     case FailedWithMessage:
-        label->setText(context()->rdsecHttpServerStatusMessage());
+        veltrano::gui::setServerText(label, context()->rdsecHttpServerStatusMessage());
         label->setStyleSheet(veltrano::gui::errorStyleSheet());
         break;
     case Failed:

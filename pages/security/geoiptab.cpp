@@ -8,6 +8,7 @@
 #include "MainWindowInterface.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "servertext.h"
 #include "secretlineedit.h"
 #include "countryselectdialog.h"
 #include "securitytabhost.h"
@@ -279,7 +280,7 @@ void GeoIPTab::rdsecUpdateGeoIPStatus(bool enabled)
         m_page.resetPollCount(SecurityTabHost::Poll::GeoIP);
         break;
     case geoip::Failed:
-        label->setText(context()->rdsecGeoipConnectionError());
+        veltrano::gui::setServerText(label, context()->rdsecGeoipConnectionError());
         label->setStyleSheet(veltrano::gui::errorStyleSheet());
         m_page.resetPollCount(SecurityTabHost::Poll::GeoIP);
         break;

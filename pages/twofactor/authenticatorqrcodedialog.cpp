@@ -3,6 +3,7 @@
 #include "qrcodewidget.h"
 #include "ui_authenticatorqrcodedialog.h"
 #include "dialogflags.h"
+#include "servertext.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -61,7 +62,7 @@ AuthenticatorQRCodeDialog::AuthenticatorQRCodeDialog(veltrano::data::rdauthentic
         (m_user && m_user->activeTokens()) ? m_user->activeTokens()->tokens() : QStringList();
     if (!tokens.isEmpty()) {
         for (const QString& token : tokens)
-            m_ui->tokenComboBox->addItem(token, token);
+            veltrano::gui::addServerItem(m_ui->tokenComboBox, token, token);
         m_ui->tokenComboBox->setCurrentIndex(0);
         connect(m_ui->tokenComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 &AuthenticatorQRCodeDialog::currentIndexChanged);

@@ -2,6 +2,7 @@
 
 #include "SecretText.h"
 #include "plaintooltip.h"
+#include "servertext.h"
 
 #include <QPaintEvent>
 #include <QPainter>
@@ -86,7 +87,7 @@ void QRWidget::setText(QString text)
     m_dirty = true;
     forgetText();
     // The server composes the text (the account's name is in it).
-    m_toolTip = veltrano::gui::plainToolTip(text);
+    m_toolTip = veltrano::gui::serverToolTip(text);
     setToolTip(m_toolTip);
     m_text = std::move(text);
     update();

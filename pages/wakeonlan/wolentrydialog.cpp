@@ -97,8 +97,10 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     showStoredText(m_ui->wolSecureOnPasswordLineEdit, secureOn);
     checkSecureOnPW(m_ui->wolSecureOnPasswordLineEdit->text());
 
-    // Set after the text, so that a stored value is laid into the mask.
-    m_ui->wolMACLineEdit->setInputMask(hexPairMask());
+    // Set after the text, so that a stored value is laid into the mask; a
+    // stored text too long to edit stays kept whole, without one.
+    if (!keepsLongStoredText(m_ui->wolMACLineEdit))
+        m_ui->wolMACLineEdit->setInputMask(hexPairMask());
 
     // What the fields show of a stored entry: a field that still shows it
     // is unedited, passes its check and goes back as stored. An entry that
@@ -173,8 +175,9 @@ void WOLEntryDialog::checkSecureOnPW(const QString& p_text)
         return;
     }
 
-    // The first character typed turns the mask on.
-    if (!p_text.isEmpty() && field->inputMask().isEmpty()) {
+    // The first character typed turns the mask on; a kept long stored
+    // secret is not laid into it (it would keep a fragment of it).
+    if (!p_text.isEmpty() && field->inputMask().isEmpty() && !keepsLongStoredText(field)) {
         field->setInputMask(hexPairMask());
         field->setCursorPosition(1);
     }
@@ -242,7 +245,9 @@ void WOLEntryDialog::save()
 
 void WOLEntryDialog::showSecureOnPW(bool p_show)
 {
-    m_ui->wolSecureOnPasswordLineEdit->setEchoMode(p_show ? QLineEdit::Normal : QLineEdit::Password);
+    // A kept long secret shows its start in clear, never its whole text.
+    if (!showKeptSecretInClear(m_ui->wolSecureOnPasswordLineEdit, p_show))
+        m_ui->wolSecureOnPasswordLineEdit->setEchoMode(p_show ? QLineEdit::Normal : QLineEdit::Password);
 }
 
 } // namespace veltrano::gui

@@ -7,6 +7,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "webclient/QServerConfig.h"
 #include "webclientfields.h"
+#include "servertext.h"
 
 namespace veltrano::gui::webclient {
 
@@ -45,7 +46,8 @@ void WebClientLoggingTab::updateConfig()
         return;
     quietly(m_ui->webclientSettingsAccessLogCheckBox, [&](QCheckBox* w) {
         w->setChecked(cfg->accessLogEnabled());
-        w->setText(tr("Enable Access Log (csv format)\nLog File: ") + cfg->accessLogFileName());
+        veltrano::gui::setServerText(w, tr("Enable Access Log (csv format)\nLog File: ") + QStringLiteral("%1"),
+                                     cfg->accessLogFileName());
     });
     quietly(m_ui->webclientSettingsAccessLogEventLogCheckBox,
             [&](QCheckBox* w) { w->setChecked(cfg->windowsEventLog()); });

@@ -5,6 +5,8 @@
 
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "QuorvaneService.h"
+#include "StandinLongTexts.h"
+#include "main/MainStandin.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -27,6 +29,57 @@ class FrameworkTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Long texts on the wire from the short ones stored: every string of a
+    // reply, or only the marked ones, carries the shared filler; the logon
+    // stays as stored when kept; a string sent back with the filler reaches
+    // the service as stored, so that a key finds its record.
+    void longTextsOnTheWire_data()
+    {
+        QTest::addColumn<bool>("everyString");
+        QTest::newRow("every string") << true;
+        QTest::newRow("marked strings") << false;
+    }
+
+    void longTextsOnTheWire()
+    {
+        QFETCH(bool, everyString);
+        StandinFixture fixture;
+        auto& main = fixture.server().service<quorvane::standin::MainStandin>("qv");
+        auto stored = main.allData();
+        stored.serverConfig.__set_overwriteHostname(quorvane::standin::kLongTextMarker + "host");
+        QVERIFY(!stored.wolEntries.empty());
+        const std::string plainHost = stored.wolEntries.front().HostIP;
+        main.setAllData(stored);
+
+        quorvane::standin::LongTextOptions options;
+        options.filler = std::make_shared<const std::string>(5000, 'x');
+        options.everyString = everyString;
+        options.keptMethods = {"logon"};
+        fixture.server().longTexts().set(options);
+
+        auto qv = fixture.client<QuorvaneServiceClient>("qv");
+        const std::string token = fixture.logon();
+        QVERIFY(token.size() < 1000);
+        veltrano::thrift::AllData data;
+        qv->getAllData(data, token);
+        QCOMPARE(data.serverConfig.overwriteHostname, "host" + *options.filler);
+        QCOMPARE(data.wolEntries.front().HostIP, everyString ? plainHost + *options.filler : plainHost);
+
+        // Sent back as it came: stored as it was.
+        qv->saveAllData(token, data);
+        const auto saved = main.allData();
+        // (A mark means nothing where every string is long.)
+        QCOMPARE(saved.serverConfig.overwriteHostname,
+                 everyString ? std::string("host") : stored.serverConfig.overwriteHostname);
+        QCOMPARE(saved.wolEntries.front().HostIP, plainHost);
+
+        // A reset ends the long texts.
+        fixture.server().reset();
+        veltrano::thrift::AllData afterReset;
+        qv->getAllData(afterReset, token);
+        QCOMPARE(afterReset.wolEntries.front().HostIP, plainHost);
+    }
+
     void journalRecordsCallsWithTheirArguments()
     {
         StandinFixture fixture;

@@ -12,6 +12,7 @@
 #include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
 #include "webclient/WebClientStandin.h"
+#include "StandinLongTexts.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "storedtext.h"
@@ -141,11 +142,15 @@ class LongTextButtonsTest : public QObject
 
     // `text` in every text field of the records these editors show; the
     // window connected to it.
-    bool load(const std::string& text)
+    bool load(const std::string& longText)
     {
         using namespace quorvane::standin;
         m_session.disconnect();
         m_session.server().reset();
+        // A long text is stored as a mark that the stand-in writes as the
+        // text, from one copy shared by every reply: the records it keeps
+        // and copies into each reply stay small.
+        const std::string text = m_session.server().longTexts().storedFor(longText);
 
         auto webAccess = service<WebAccessStandin>("waa").data();
         keepFirst(webAccess.stdValues);
@@ -172,7 +177,7 @@ class LongTextButtonsTest : public QObject
         webClient.serverConfig.__set_customIntegrationExtraServerPath(text);
         service<WebClientStandin>("wca").setData(webClient);
         m_session.server().faults().rawReply("wca:generateCustomIntegrationSSOToken",
-                                             stringReply("generateCustomIntegrationSSOToken", text), 3);
+                                             stringReply("generateCustomIntegrationSSOToken", longText), 3);
 
         auto& security = service<SecurityStandin>("sec");
         security.setAcmeRequestTypeSupported(true);

@@ -1,0 +1,497 @@
+// A walk that finds the windows itself. The stand-in writes every string of
+// every reply as a text of four million characters (its stored string and
+// one long filler; see StandinLongTexts.h), so that every text field of every
+// record, setting and status the console loads or polls is long, a field
+// added later too. The walk opens every side-bar page and every tab it finds,
+// and on each presses every enabled button, double-clicks the first row of
+// every list and chooses every entry of each list's row menu; in each window
+// that opens it does the same once more (two windows deep), and closes each
+// with Escape. Nothing it sees holds more of a text than a shown start and
+// its note, no window is larger than the screen, and each step takes no more
+// of the window's thread than the same step over the stored short texts, side
+// by side in the same run.
+//
+// Skipped, as they end the session or store or take data away in a way that
+// would change what the rest of the walk sees: the menu's Connect,
+// Disconnect, Exit, Refresh and Save, its entries that open a web browser,
+// and every button or row-menu entry that saves, deletes, removes, ends a
+// session or restarts a service (kSkipped), or that its page marks as ending
+// a session or taking data away.
+
+#include "ShownTextBounds.h"
+#include "WindowTestSupport.h"
+#include "ViewClicks.h"
+
+#include "StandinLongTexts.h"
+
+#include "QDataDisplay.h"
+#include "listmenu.h"
+#include "sidebar.h"
+
+#include "../../data/longtexts.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <sys/resource.h>
+#include <time.h>
+
+namespace {
+
+constexpr int kLongText = 4 * 1024 * 1024;
+// Each step over long texts beside the same step over short ones.
+constexpr int kRatio = 4;
+constexpr std::chrono::milliseconds kFloor(1000);
+
+// Words in a button's or entry's name or text that mark what the walk does
+// not press.
+const char* const kSkipped[] = {"save",  "delete", "remove", "disconnect", "exit",    "quit",   "restart",
+                                "stop",  "reset",  "unblock", "logoff",    "log off", "revoke", "reboot",
+                                "shutdown", "website", "manual", "connect",  "refresh", "unregister"};
+
+bool skipped(const QString& name, const QString& text)
+{
+    const QString both = (name + QLatin1Char(' ') + text).toLower().remove(QLatin1Char('&'));
+    for (const char* word : kSkipped) {
+        if (both.contains(QLatin1String(word)))
+            return true;
+    }
+    return false;
+}
+
+std::chrono::milliseconds threadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
+                                                                 + std::chrono::nanoseconds(now.tv_nsec));
+}
+
+long peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+QString nameOf(const QObject* object, const QString& text = QString())
+{
+    if (!object->objectName().isEmpty())
+        return object->objectName();
+    return text.isEmpty() ? QLatin1String(object->metaObject()->className()) : text.left(40);
+}
+
+using shownbounds::overlong;
+
+// The item views of `top` a user sees, not those inside another view.
+QList<QAbstractItemView*> shownViews(QWidget* top)
+{
+    QList<QAbstractItemView*> views;
+    for (QAbstractItemView* view : top->findChildren<QAbstractItemView*>()) {
+        if (view->isVisible() && view->window() == top->window() && view->model()
+            && !qobject_cast<QAbstractItemView*>(view->parentWidget()) && !qobject_cast<QComboBox*>(view->parentWidget()))
+            views << view;
+    }
+    return views;
+}
+
+// The entries of a list's row menu (opened as the Menu key opens it, on its
+// current row), by name; none where the list has no menu.
+QList<QPair<QString, bool>> menuEntries(QAbstractItemView* view)
+{
+    QList<QPair<QString, bool>> entries;
+    bool came = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || came)
+            return;
+        came = true;
+        for (QAction* action : menu->actions()) {
+            if (action->isSeparator() || action->menu())
+                continue;
+            const QString name = action->objectName().isEmpty() ? action->text() : action->objectName();
+            const bool pressed = action->isEnabled() && !veltrano::gui::endsOrDeletes(action)
+                && !skipped(name, action->text());
+            entries << qMakePair(name, pressed);
+        }
+        menu->close();
+    });
+    watch.start(0);
+    const QRect row = view->visualRect(view->currentIndex());
+    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    QCoreApplication::processEvents();
+    watch.stop();
+    if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
+        menu->close();
+    return entries;
+}
+
+} // namespace
+
+class ServerWalkTest : public QObject
+{
+    Q_OBJECT
+
+    // One thing the walk did (a page shown, a button pressed), by where.
+    struct Step {
+        std::chrono::milliseconds time{};
+    };
+    using Steps = QMap<QString, Step>;
+
+    struct Walk {
+        Steps steps;
+        int windows = 0;
+        QSet<QString> skipped;
+        // Each problem once, with the first place it was seen.
+        QMap<QString, QString> problems;
+
+        void note(const QString& place, const QStringList& found)
+        {
+            for (const QString& problem : found) {
+                if (!problems.contains(problem))
+                    problems.insert(problem, place);
+            }
+        }
+        QStringList problemLines() const
+        {
+            QStringList lines;
+            for (auto it = problems.cbegin(); it != problems.cend(); ++it)
+                lines << it.value() + QStringLiteral(": ") + it.key();
+            return lines;
+        }
+    };
+
+    windowtest::WindowSession m_session;
+    QSize m_screen;
+    // How many steps are under way, one inside another: only the innermost
+    // looks at the windows that open.
+    int m_level = 0;
+
+    bool load(const std::shared_ptr<const std::string>& filler)
+    {
+        m_session.disconnect();
+        m_session.server().reset();
+        if (filler) {
+            quorvane::standin::LongTextOptions options;
+            options.filler = filler;
+            // The logon's answer and the versions the console checks its
+            // server by stay as stored: the walk is about what a connected
+            // console shows.
+            options.keptMethods = {"getVersion", "logon"};
+            m_session.server().longTexts().set(options);
+        }
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance()->setMaxMessageSize(1000 * 1024 * 1024);
+        return m_session.connect();
+    }
+
+    // Looks at a window that opened, walks it when it is the first of its
+    // kind on this path, and closes it with Escape.
+    void lookAt(QWidget* window, const QString& place, int depth, Walk& walk)
+    {
+        ++walk.windows;
+        QCoreApplication::processEvents();
+        walk.note(place, overlong(window, m_screen));
+        const QPointer<QWidget> open(window);
+        // A window the page opened is walked; the windows it opens in turn
+        // are looked at and closed. Qt's own dialogs (a file dialog) are
+        // only looked at.
+        const bool own = !QByteArray(window->metaObject()->className()).startsWith('Q');
+        if (depth < 1 && own)
+            pressEverything(window, place, depth + 1, walk);
+        if (!open)
+            return;
+        QTest::keyClick(open, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        if (open && open->isVisible()) {
+            if (auto* dialog = qobject_cast<QDialog*>(open.data()))
+                dialog->reject();
+            else
+                open->close();
+        }
+    }
+
+    // Does `press` as one step of the walk: the windows it opens are looked
+    // at (and walked, below `depth`) and closed; its time on the window's
+    // thread is noted under `place`.
+    void step(const QString& place, int depth, Walk& walk, const std::function<void()>& press)
+    {
+        QWidget* const before = QApplication::activeModalWidget();
+        QSet<QWidget*> shown;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible())
+                shown.insert(top);
+        }
+        const int level = ++m_level;
+        QTimer watch;
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [&, level] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (m_level != level || !modal || modal == before || modal->property("serverwalk-seen").toBool())
+                return;
+            modal->setProperty("serverwalk-seen", true);
+            const QPointer<QWidget> open(modal);
+            const QString where = place + QStringLiteral(" > ") + nameOf(modal);
+            // Outside this timer's slot, so that a window opened from this
+            // one is seen by the timer of its own step.
+            QTimer::singleShot(0, modal, [this, open, where, depth, &walk] {
+                if (open)
+                    lookAt(open, where, depth, walk);
+            });
+        });
+        watch.start();
+        const auto start = threadTime();
+        press();
+        QCoreApplication::processEvents();
+        watch.stop();
+        --m_level;
+        // A window that is not modal stays up after the press.
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->isVisible() && !shown.contains(top) && !qobject_cast<QMenu*>(top)
+                && top != m_session.window() && !top->property("serverwalk-seen").toBool()) {
+                top->setProperty("serverwalk-seen", true);
+                lookAt(top, place + QStringLiteral(" > ") + nameOf(top), depth, walk);
+            }
+        }
+        Step& noted = walk.steps[place];
+        noted.time += threadTime() - start;
+    }
+
+    // In `top`: every enabled button pressed, the first row of every list
+    // double-clicked and every entry of its row menu chosen, and the same on
+    // each of its tabs.
+    void pressEverything(QWidget* top, const QString& place, int depth, Walk& walk)
+    {
+        const QPointer<QWidget> open(top);
+        QSet<QObject*> pressed;
+        const auto pressShown = [&](const QString& where) {
+            for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
+                if (!open)
+                    return;
+                if (pressed.contains(button) || !button->isVisible() || !button->isEnabled()
+                    || button->window() != top->window() || button->isCheckable()
+                    || qobject_cast<QTabBar*>(button->parentWidget()))
+                    continue;
+                pressed.insert(button);
+                // What takes or drops what a window holds is how it is
+                // closed, not a step into it.
+                if (auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget()); box && depth > 0)
+                    continue;
+                const QString name = nameOf(button, button->text());
+                if (skipped(name, button->text()) || (depth > 0 && (name.contains(QLatin1String("Exit"))
+                                                                     || name.contains(QLatin1String("Ok")))))
+                {
+                    walk.skipped.insert(name);
+                    continue;
+                }
+                const QPointer<QAbstractButton> target(button);
+                step(where + QLatin1Char('/') + name, depth, walk, [target] {
+                    if (target)
+                        QTest::mouseClick(target, Qt::LeftButton);
+                });
+            }
+            for (QAbstractItemView* view : shownViews(top)) {
+                if (!open)
+                    return;
+                if (pressed.contains(view) || view->model()->rowCount(view->rootIndex()) == 0)
+                    continue;
+                pressed.insert(view);
+                const QString where2 = where + QLatin1Char('/') + nameOf(view);
+                const QPointer<QAbstractItemView> list(view);
+                step(where2 + QStringLiteral(":row"), depth, walk, [list] {
+                    if (!list)
+                        return;
+                    const QModelIndex first = list->model()->index(0, 0, list->rootIndex());
+                    list->scrollTo(first);
+                    const QPoint at = list->visualRect(first).center();
+                    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+                });
+                if (!list || !open)
+                    return;
+                list->setCurrentIndex(list->model()->index(0, 0, list->rootIndex()));
+                for (const auto& entry : menuEntries(list)) {
+                    if (!entry.second) {
+                        walk.skipped.insert(entry.first);
+                        continue;
+                    }
+                    if (!list || !open)
+                        return;
+                    step(where2 + QStringLiteral(":menu/") + entry.first, depth, walk, [list, entry] {
+                        if (list)
+                            windowtest::chooseMenuEntry(list, entry.first);
+                    });
+                }
+            }
+        };
+        pressShown(place);
+        // Each tab of each tab widget, nested ones too, shown by its tab.
+        std::function<void(QWidget*, const QString&)> tabsOf = [&](QWidget* under, const QString& where) {
+            for (QTabWidget* tabs : under->findChildren<QTabWidget*>()) {
+                if (!open || !tabs->isVisible() || tabs->window() != top->window())
+                    continue;
+                for (int tab = 0; tab < tabs->count(); ++tab) {
+                    if (!open || !tabs->isTabEnabled(tab) || !tabs->tabBar()->isVisible())
+                        continue;
+                    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                      tabs->tabBar()->tabRect(tab).center());
+                    QCoreApplication::processEvents();
+                    const QString at = where + QLatin1Char(':') + tabs->tabText(tab).remove(QLatin1Char('&'));
+                    pressShown(at);
+                }
+            }
+        };
+        if (depth > 0)
+            tabsOf(top, place);
+    }
+
+    // Every side-bar page and its tabs, with everything on them pressed; the
+    // menu bar's entries that open a window.
+    Walk walkWindow()
+    {
+        Walk walk;
+        veltrano::gui::MainWindow* window = m_session.window();
+        auto* bar = windowtest::child<SideBar>(window, "m_sideBar");
+        auto* stack = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+        // The window as the test showed it, or the screen if larger.
+        const QSize room = m_screen.expandedTo(QSize(1024, 768));
+        const QList<QAction*> entries = bar->findChildren<QAction*>();
+        // A page's tabs, nested ones too; each leaf tab is one place.
+        std::function<void(QWidget*, const QString&)> visit = [&](QWidget* under, const QString& where) {
+            QList<QTabWidget*> nested;
+            for (QTabWidget* tabs : under->findChildren<QTabWidget*>()) {
+                if (tabs->isVisible() && tabs->tabBar()->isVisible()
+                    && tabs->parentWidget() && !nested.contains(tabs)) {
+                    bool inner = false;
+                    for (QWidget* up = tabs->parentWidget(); up && up != under; up = up->parentWidget())
+                        inner = inner || qobject_cast<QTabWidget*>(up);
+                    if (!inner)
+                        nested << tabs;
+                }
+            }
+            if (nested.isEmpty()) {
+                step(where, 0, walk, [] {});
+                walk.note(where, overlong(window, room));
+                pressEverything(stack->currentWidget(), where, 0, walk);
+                return;
+            }
+            for (QTabWidget* tabs : nested) {
+                for (int tab = 0; tab < tabs->count(); ++tab) {
+                    if (!tabs->isTabEnabled(tab) || !tabs->isTabVisible(tab))
+                        continue;
+                    const QString at = where + QLatin1Char(':') + tabs->tabText(tab).remove(QLatin1Char('&'));
+                    step(at + QStringLiteral(":tab"), 0, walk, [tabs, tab] {
+                        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier,
+                                          tabs->tabBar()->tabRect(tab).center());
+                    });
+                    visit(tabs->widget(tab), at);
+                }
+            }
+        };
+        for (int i = 0; i < entries.size(); ++i) {
+            if (!entries.at(i)->isEnabled() || !entries.at(i)->isVisible())
+                continue;
+            const QString page = entries.at(i)->text();
+            step(page, 0, walk, [bar, i] { bar->selectActionAt(i); });
+            visit(stack->currentWidget(), page);
+        }
+        // The menu bar's entries, as a click on each chooses them.
+        for (QAction* menu : windowtest::child<QMenuBar>(window, "m_menuBar")->actions()) {
+            if (!menu->menu())
+                continue;
+            for (QAction* entry : menu->menu()->actions()) {
+                if (entry->isSeparator() || !entry->isEnabled() || !entry->isVisible())
+                    continue;
+                const QString name = entry->text().remove(QLatin1Char('&'));
+                if (skipped(entry->objectName(), name)) {
+                    walk.skipped.insert(name);
+                    continue;
+                }
+                step(QStringLiteral("menu/") + name, 0, walk, [window, name] {
+                    windowtest::chooseMenuBarEntry(window, QLatin1Char('&') + name);
+                });
+            }
+        }
+        return walk;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        QVERIFY(m_session.showSized());
+        m_screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    }
+
+    void cleanupTestCase() { m_session.stop(); }
+
+    void everyWindowBounded()
+    {
+        QVERIFY(load(nullptr));
+        const Walk plain = walkWindow();
+        m_session.disconnect();
+
+        const auto filler = std::make_shared<const std::string>(longtexts::text(kLongText));
+        QVERIFY(load(filler));
+        const Walk walk = walkWindow();
+        m_session.disconnect();
+        m_session.server().longTexts().clear();
+
+        std::printf("walk: %d windows opened over short texts, %d over texts of %d characters, %d steps; peak %ld MB\n",
+                    plain.windows, walk.windows, kLongText, int(walk.steps.size()), peakMegabytes());
+        QStringList skippedNames = walk.skipped.values();
+        skippedNames.sort();
+        std::printf("skipped: %s\n", qPrintable(skippedNames.join(QStringLiteral(", "))));
+
+        QStringList slow;
+        for (auto it = walk.steps.cbegin(); it != walk.steps.cend(); ++it) {
+            const auto short_ = plain.steps.value(it.key()).time;
+            if (it->time > kRatio * short_ + kFloor) {
+                slow << QStringLiteral("%1: %2 ms against %3 ms with short texts")
+                            .arg(it.key())
+                            .arg(it->time.count())
+                            .arg(short_.count());
+            }
+        }
+        QVERIFY2(plain.problems.isEmpty(), qPrintable(plain.problemLines().join(QLatin1Char('\n'))));
+        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problemLines().join(QLatin1Char('\n'))));
+        QVERIFY2(slow.isEmpty(), qPrintable(slow.join(QLatin1Char('\n'))));
+        // The walk over long texts found the windows the short one found.
+        QVERIFY2(walk.windows >= plain.windows,
+                 qPrintable(QStringLiteral("%1 windows against %2").arg(walk.windows).arg(plain.windows)));
+        QVERIFY(plain.windows >= 20);
+    }
+};
+
+QTEST_MAIN(ServerWalkTest)
+#include "tst_serverwalk.moc"

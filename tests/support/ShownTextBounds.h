@@ -1,0 +1,73 @@
+#pragma once
+
+// What a window shows of the server's texts, looked at whole: no label,
+// button, combo entry, field, cell, title, tool tip or accessible text holds
+// more than a shown start (a cell's worth), the words around it and its note,
+// and the window is no larger than the room it has.
+
+#include "QDataDisplay.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSize>
+#include <QStringList>
+#include <QWidget>
+
+namespace shownbounds {
+
+// The start of a text a widget may show, with the words around it and its
+// note.
+constexpr int kLongestShown = veltrano::data::kLongestCellText + 200;
+
+inline QString nameOf(const QObject* object)
+{
+    return object->objectName().isEmpty() ? QLatin1String(object->metaObject()->className()) : object->objectName();
+}
+
+// What `top` and the widgets in it hold that is longer than a shown start
+// (the first rows of each list), and whether `top` is larger than `room`.
+inline QStringList overlong(QWidget* top, const QSize& room)
+{
+    QStringList found;
+    const auto check = [&found](const QObject* widget, const char* what, const QString& text) {
+        if (text.size() > kLongestShown)
+            found << QStringLiteral("%1 %2 of %3 characters").arg(nameOf(widget), QLatin1String(what)).arg(text.size());
+    };
+    QList<QWidget*> widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* widget : qAsConst(widgets)) {
+        check(widget, "title", widget->windowTitle());
+        check(widget, "tool tip", widget->toolTip());
+        check(widget, "accessible name", widget->accessibleName());
+        check(widget, "accessible description", widget->accessibleDescription());
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            check(widget, "text", label->text());
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            check(widget, "text", button->text());
+        if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            check(widget, "shown text", edit->displayText());
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                check(widget, "entry", combo->itemText(i));
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            const QAbstractItemModel* model = view->model();
+            const int rows = model ? qMin(model->rowCount(view->rootIndex()), 20) : 0;
+            for (int row = 0; row < rows; ++row) {
+                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                    const QModelIndex index = model->index(row, column, view->rootIndex());
+                    check(widget, "cell", index.data().toString());
+                    check(widget, "cell tool tip", index.data(Qt::ToolTipRole).toString());
+                }
+            }
+        }
+    }
+    if (top->width() > room.width() || top->height() > room.height())
+        found << QStringLiteral("%1 is %2 x %3 px").arg(nameOf(top)).arg(top->width()).arg(top->height());
+    return found;
+}
+
+} // namespace shownbounds

@@ -50,6 +50,17 @@ private:
     windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
+    // The number field of that name, its tab built; a switched-off group
+    // keeps its fields out of the rule, so here every group around it is on.
+    QLineEdit* inputField(const QString& name)
+    {
+        windowtest::buildTabsUnder(m_window);
+        auto* edit = m_window->findChild<QLineEdit*>(name);
+        for (QWidget* widget = edit; widget && widget != m_window; widget = widget->parentWidget())
+            widget->setEnabled(true);
+        return edit;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -114,13 +125,8 @@ void NumberFieldsTest::refused()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
-    windowtest::buildTabsUnder(m_window);
-    auto* edit = m_window->findChild<QLineEdit*>(field);
+    QLineEdit* edit = inputField(field);
     QVERIFY2(edit, qPrintable(field));
-    // A switched-off group keeps its fields out of the rule; here every one
-    // takes input.
-    for (QWidget* widget = edit; widget && widget != m_window; widget = widget->parentWidget())
-        widget->setEnabled(true);
     auto* save = windowtest::child<QPushButton>(m_window, "saveButton");
     veltrano::gui::RejectedInput& rejected = m_window->rejectedInput();
     const QString loaded = edit->text();
@@ -166,11 +172,8 @@ void NumberFieldsTest::typedTextKept()
 {
     QFETCH(QString, field);
     QFETCH(QString, typed);
-    windowtest::buildTabsUnder(m_window);
-    auto* edit = m_window->findChild<QLineEdit*>(field);
+    QLineEdit* edit = inputField(field);
     QVERIFY2(edit, qPrintable(field));
-    for (QWidget* widget = edit; widget && widget != m_window; widget = widget->parentWidget())
-        widget->setEnabled(true);
     auto* save = windowtest::child<QPushButton>(m_window, "saveButton");
     veltrano::gui::RejectedInput& rejected = m_window->rejectedInput();
     const QString loaded = edit->text();

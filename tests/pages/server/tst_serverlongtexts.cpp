@@ -25,6 +25,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <optional>
 
@@ -34,6 +35,17 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 namespace {
 
 constexpr int kLongText = 4 * 1024 * 1024;
+
+// The time this thread (the window's) has run on a processor: what the
+// console's own work costs, which other programs on a busy machine do not
+// lengthen as they lengthen the wall time.
+std::chrono::milliseconds consoleTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
+                                                                 + std::chrono::nanoseconds(now.tv_nsec));
+}
 // How much slower the long side may be, and a floor for the tabs' build and
 // for timer and machine noise.
 constexpr sidebyside::Allowance kAllowance{4, std::chrono::milliseconds(300)};
@@ -65,7 +77,7 @@ class ServerLongTextsTest : public QObject
     // The server's settings, its KDC proxy information and its backups with
     // `text` in every text, connected to with the server page's overview
     // showing; then the tabs of `titles` clicked one after the other. How
-    // long the clicks took.
+    // long the clicks kept the window's thread busy.
     std::optional<std::chrono::milliseconds> openAfterLoad(const std::string& text, const QStringList& titles)
     {
         m_session.disconnect();
@@ -80,12 +92,13 @@ class ServerLongTextsTest : public QObject
             return std::nullopt;
         QCoreApplication::processEvents();
         bool opened = true;
-        const auto time = sidebyside::timed([&] {
-            for (const QString& title : titles) {
-                opened = opened && clickTab(title);
-                QCoreApplication::processEvents();
-            }
-        });
+        const auto start = consoleTime();
+        for (const QString& title : titles) {
+            opened = opened && clickTab(title);
+            QCoreApplication::processEvents();
+        }
+        QCoreApplication::processEvents();
+        const auto time = consoleTime() - start;
         if (!opened)
             return std::nullopt;
         return time;

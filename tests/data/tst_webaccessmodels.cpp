@@ -203,7 +203,7 @@ void TestWebAccessModels::modelChecks()
     QCOMPARE(resources.columnCount(), 5);
     QCOMPARE(terminals.columnCount(), 2);
     QCOMPARE(settings.columnCount(), 3);
-    QCOMPARE(agents.columnCount(), 3);
+    QCOMPARE(agents.columnCount(), 4);
     QCOMPARE(allowList.rowCount(), 3);
     QCOMPARE(allowList.columnCount(), 1);
 

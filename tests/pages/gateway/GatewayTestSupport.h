@@ -42,8 +42,13 @@ using windowtest::whenPopup;
 inline QStringList menuEntries(QMenu* menu)
 {
     QStringList entries;
-    for (QAction* action : menu->actions())
+    for (QAction* action : menu->actions()) {
+        // The list's own entries; "Sort by" follows every table's.
+        if (action->objectName() == QLatin1String("sortBySeparator")
+            || (action->menu() && action->menu()->objectName() == QLatin1String("sortByMenu")))
+            continue;
         entries << action->text() + (action->isEnabled() ? QStringLiteral(":on") : QStringLiteral(":off"));
+    }
     return entries;
 }
 

@@ -361,8 +361,11 @@ private slots:
             QTimer::singleShot(0, [&states]() {
                 auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 QVERIFY(menu);
-                for (QAction* action : menu->actions())
-                    states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
+                // The list's own entries; "Sort by" follows every table's.
+                for (QAction* action : menu->actions()) {
+                    if (!action->isSeparator() && !action->menu())
+                        states += action->text().left(1) + (action->isEnabled() ? "+" : "-");
+                }
                 menu->close();
             });
             // A right click asks for the list's menu.

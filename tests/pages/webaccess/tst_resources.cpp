@@ -399,8 +399,12 @@ void ResourcesTest::contextMenu()
         QStringList texts;
         if (!menu)
             return texts;
-        for (QAction* action : menu->actions())
+        for (QAction* action : menu->actions()) {
+            // The list's own entries; "Sort by" follows every table's.
+            if (action->isSeparator() || action->menu())
+                continue;
             texts << (action->isEnabled() ? action->text() : QStringLiteral("(%1)").arg(action->text()));
+        }
         return texts;
     };
 

@@ -418,7 +418,12 @@ private slots:
                 menu = shown;
         }
         QVERIFY(menu);
-        const QList<QAction*> actions = menu->actions();
+        // The list's own entries; "Sort by" follows every table's.
+        QList<QAction*> actions;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator() && !action->menu())
+                actions << action;
+        }
         QCOMPARE(actions.size(), 3);
         QCOMPARE(actions.at(0)->isEnabled(), false);
         QString opened;

@@ -28,7 +28,7 @@
 #include "listmenu.h"
 #include "sidebar.h"
 
-#include "../../data/longtexts.h"
+#include "longtexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -437,8 +437,9 @@ class ServerWalkTest : public QObject
                     walk.skipped.insert(name);
                     continue;
                 }
-                step(QStringLiteral("menu/") + name, 0, walk, [window, name] {
-                    windowtest::chooseMenuBarEntry(window, QLatin1Char('&') + name);
+                const QByteArray id = entry->objectName().toLatin1();
+                step(QStringLiteral("menu/") + name, 0, walk, [window, id] {
+                    windowtest::chooseMenuBarEntry(window, id.constData());
                 });
             }
         }

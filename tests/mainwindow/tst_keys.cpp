@@ -150,6 +150,9 @@ private slots:
         bool seen = false;
         windowtest::whenModal<veltrano::gui::ConnectDialog>(
             [&](veltrano::gui::ConnectDialog* dialog) {
+                // The fields take input once the dialog has read the key store.
+                QVERIFY(QTest::qWaitFor(
+                    [dialog] { return windowtest::child<QLineEdit>(dialog, "m_userName")->isEnabled(); }, 60000));
                 watcher = std::make_unique<windowtest::ModalWatcher>();
                 windowtest::child<QLineEdit>(dialog, "m_host")->setText(m_session.host());
                 windowtest::child<QLineEdit>(dialog, "m_port")->setText(QString::number(m_session.port()));

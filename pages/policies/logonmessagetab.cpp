@@ -179,9 +179,13 @@ void LogonMessageTab::textChanged()
     QMessageSettings* messages = m_source.messages();
     if (!m_edit || !messages)
         return;
-    QString stored = storedText();
+    // The limit is for what is typed: the message as stored (shown, or
+    // given back by Undo) stays whole.
+    const QString plain = storedPlainText(m_edit);
+    const bool asStored = plain == m_shownPlain;
+    QString stored = asStored ? m_shownStored : messageToStored(plain);
     const int limit = m_source.logonLimit;
-    if (limit > 0 && stored.size() > limit) {
+    if (!asStored && limit > 0 && stored.size() > limit) {
         // The editor keeps only what is stored, so what is shown is what is
         // saved; the cut goes with the edit that made it (Undo takes both
         // back), and the editor tells why.

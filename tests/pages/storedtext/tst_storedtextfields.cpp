@@ -1366,14 +1366,17 @@ private slots:
             QString shownAfterEdit;
             bool keptAfterEdit = true;
             QString toolTipAfterEdit;
+            std::string sentSwitchedOn;
+            QString shownAfterUndo;
             bool keptAfterUndo = false;
-            std::string sentUndone;
+            bool saveOffAfterUndo = false;
             QString shownAfterRedo;
+            bool saveOnAfterRedo = false;
             std::string sentEdited;
         };
         // What the administrator meets: the message shown, its preview, an
-        // untouched Save (the switch turned off), then the switch on again,
-        // Ctrl+End, Backspace and Save.
+        // untouched Save (the switch turned off), the switch on again and
+        // Save, then Ctrl+End, Backspace, Undo, Redo and Save.
         const auto walk = [&](const QString& text, Seen& seen) {
             m_session.server().reset();
             if (gateway) {
@@ -1428,7 +1431,11 @@ private slots:
             windowtest::child<QCheckBox>(window(), qPrintable(enable))->click();
             save();
             seen.sentUntouched = sent();
+            // The switch on again and saved: the message is the only change
+            // left to make.
             windowtest::child<QCheckBox>(window(), qPrintable(enable))->click();
+            save();
+            seen.sentSwitchedOn = sent();
             edit = windowtest::child<QAbstractScrollArea>(window(), qPrintable(editor));
             QVERIFY(edit->isEnabled());
             edit->setFocus();
@@ -1437,13 +1444,16 @@ private slots:
             seen.shownAfterEdit = shownIn(edit);
             seen.keptAfterEdit = keepsLongStoredPlainText(edit);
             seen.toolTipAfterEdit = edit->toolTip();
-            // Undo gives back the message as stored; Redo the edit.
+            // Undo gives back the message as stored, with nothing to save;
+            // Redo the edit, to save. A Save reloads the editor, so both
+            // come before it.
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+            seen.shownAfterUndo = shownIn(edit);
             seen.keptAfterUndo = keepsLongStoredPlainText(edit);
-            save();
-            seen.sentUndone = sent();
+            seen.saveOffAfterUndo = !saveButton()->isEnabled();
             QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             seen.shownAfterRedo = shownIn(edit);
+            seen.saveOnAfterRedo = saveButton()->isEnabled();
             save();
             seen.sentEdited = sent();
         };
@@ -1454,6 +1464,8 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         QVERIFY(plain.usable && !plain.kept && plain.shown == shortMessage && plain.saveOff);
+        QVERIFY(plain.shownAfterUndo == shortMessage && !plain.keptAfterUndo && plain.saveOffAfterUndo);
+        QVERIFY(plain.shownAfterRedo == shortMessage.chopped(1) && plain.saveOnAfterRedo);
         QVERIFY(plain.sentEdited == shortMessage.chopped(1).toStdString());
 
         // Carrying four million characters to and from the server costs
@@ -1471,9 +1483,12 @@ private slots:
         QVERIFY(seen.usable);
         QVERIFY(seen.saveOff);
         QVERIFY(seen.sentUntouched == message.toStdString());
-        QVERIFY(seen.sentUndone == message.toStdString());
+        QVERIFY(seen.sentSwitchedOn == message.toStdString());
+        QVERIFY(seen.shownAfterUndo == seen.shown);
         QCOMPARE(seen.keptAfterUndo, !inPlace);
+        QVERIFY(seen.saveOffAfterUndo);
         QVERIFY(seen.shownAfterRedo == seen.shownAfterEdit);
+        QVERIFY(seen.saveOnAfterRedo);
         if (inPlace) {
             // An editor reads a no-break space back as a blank, a line or
             // paragraph separator as a line break.

@@ -761,10 +761,6 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     if (!kHeapScan)
         QSKIP(kNoHeapScan);
     QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
-    // Show on a secret the field keeps apart (past 32 767 characters)
-    // leaves a copy after Disconnect: the start it shows in clear.
-    if (keptApart && !show.isEmpty())
-        QEXPECT_FAIL("", "the start of a long kept secret shown in clear outlives the session", Continue);
     QCOMPARE(std::accumulate(copies.begin(), copies.end(), 0), 0);
 }
 

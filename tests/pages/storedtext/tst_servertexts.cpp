@@ -19,7 +19,7 @@
 #include "QDataDisplay.h"
 #include "storedtext.h"
 
-#include "../../data/longtexts.h"
+#include "longtexts.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -3,12 +3,15 @@
 #include "KmqQuorvaneSSLSocketFactory.h"
 #include "StandinScale.h"
 #include "StandinServer.h"
+#include "webaccess/WebAccessStandin.h"
 
 #include <signal.h>
 
 #include <cstdlib>
 #include <exception>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -17,10 +20,12 @@ void usage(std::ostream& out)
 {
     out << "Usage: quorvane-standin [--bind ADDRESS] [--port PORT] [--cert FILE --key FILE]\n"
            "                        [--user NAME] [--domain NAME] [--password TEXT]\n"
-           "                        [--scale N]\n"
+           "                        [--scale N] [--agent-password-file FILE]\n"
            "Without --cert/--key a fresh self-signed certificate is made; without\n"
            "--password a random one is made and printed. --scale fills the lists with\n"
-           "the data of a large installation (N users, N web-access resources, ...).\n";
+           "the data of a large installation (N users, N web-access resources, ...).\n"
+           "--agent-password-file stores the whole content of FILE as the first\n"
+           "workstation agent's password.\n";
 }
 
 } // namespace
@@ -33,6 +38,7 @@ int main(int argc, char** argv)
     StandinOptions options;
     bool passwordGiven = false;
     int scale = 0;
+    std::string agentPasswordFile;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -74,6 +80,8 @@ int main(int argc, char** argv)
                 return 2;
             }
             scale = static_cast<int>(n);
+        } else if (arg == "--agent-password-file") {
+            agentPasswordFile = value;
         } else {
             std::cerr << "Unknown option: " << arg << "\n";
             usage(std::cerr);
@@ -94,6 +102,24 @@ int main(int argc, char** argv)
         StandinServer server(options);
         if (scale > 0) {
             quorvane::standin::seedAtScale(server, scale);
+        }
+        if (!agentPasswordFile.empty()) {
+            // Read from a file rather than given on the command line, which
+            // the program starting the stand-in would hold copies of.
+            std::ifstream file(agentPasswordFile, std::ios::binary);
+            if (!file) {
+                std::cerr << "Cannot read " << agentPasswordFile << "\n";
+                return 2;
+            }
+            const std::string password{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+            auto& waa = server.service<quorvane::standin::WebAccessStandin>("waa");
+            auto data = waa.data();
+            if (data.workstationAgents.empty()) {
+                std::cerr << "No workstation agent to give the password to\n";
+                return 2;
+            }
+            data.workstationAgents.front().__set_password(password);
+            waa.setData(data);
         }
         server.start();
 

@@ -133,7 +133,10 @@ public:
         updateNotes();
     }
 
-    // Lets go of the kept text and of the history.
+    // Lets go of the kept text and of the history, and of the field's text:
+    // its owner replaces it next, perhaps with the field's signals blocked,
+    // and wipes it as the last of its holders. What the field holds then is
+    // noted when the field is next used.
     void release()
     {
         forgetHistory();
@@ -142,7 +145,8 @@ public:
             leaveKept(QString());
             m_applying = false;
         }
-        noteLast();
+        forget(m_previous);
+        forget(m_last);
         updateNotes();
     }
 
@@ -512,8 +516,47 @@ private:
         const QString length = lengthNote();
         const int room = qMax(0, area.width() - metrics.horizontalAdvance(length));
         QString drawn = m_start->text();
-        m_start->setText(metrics.elidedText(shownHead(), Qt::ElideRight, room) + length);
+        m_start->setText(shownText(metrics, room, length));
         forget(drawn);
+    }
+
+    // What the label over the field shows: as much of the start as fits in
+    // `room` (a hidden secret's dots), an ellipsis and `length`. Made in
+    // one string, which the label shares and which is wiped when the label
+    // lets go of it: a secret's start shown in clear leaves no copy of it
+    // in a freed block, as eliding a text of its own would.
+    QString shownText(const QFontMetrics& metrics, int room, const QString& length) const
+    {
+        if (masked()) {
+            const QChar dot(m_edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, m_edit));
+            return QString(kShownDots, dot) + length;
+        }
+        const QChar ellipsis(0x2026);
+        const int startRoom = room - metrics.horizontalAdvance(ellipsis);
+        // The most characters of the start that fit (widths measured on
+        // the start itself, never on a part copied out of it).
+        int fits = m_startText.size();
+        if (metrics.horizontalAdvance(m_startText) > startRoom) {
+            int low = 0;
+            int high = m_startText.size() - 1;
+            while (low < high) {
+                const int middle = low + (high - low + 1) / 2;
+                if (metrics.horizontalAdvance(m_startText, middle) <= startRoom)
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            fits = low;
+            // Never half of a surrogate pair.
+            if (fits > 0 && m_startText.at(fits - 1).isHighSurrogate())
+                --fits;
+        }
+        QString text;
+        text.reserve(fits + 1 + length.size());
+        text.append(m_startText.constData(), fits);
+        text.append(ellipsis);
+        text.append(length);
+        return text;
     }
 
     // The start the field shows (a hidden secret's dots), with an ellipsis.

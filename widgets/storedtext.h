@@ -52,9 +52,10 @@ bool keepsLongStoredText(const QLineEdit* edit);
 // does).
 bool showKeptSecretInClear(QLineEdit* edit, bool clear);
 
-// Lets go of a long stored text kept in `edit` and of the field's undo
-// history (wiped if a secret): the field is its own again, a kept text
-// gone.
+// Lets go of a long stored text kept in `edit`, of the field's undo
+// history and of every copy of the field's text held beside the field
+// (wiped if a secret): the field is its own again, a kept text gone, and
+// whoever replaces its text next is the last holder of the old one.
 void releaseLongStoredText(QLineEdit* edit);
 
 // What a screen reader reads of a field keeping a long stored text (the

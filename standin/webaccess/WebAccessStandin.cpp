@@ -489,12 +489,11 @@ void WebAccessStandin::setDirectory(const DirectorySample& directory)
 
 std::vector<VLWorkStationAgent> WebAccessStandin::agentsForConsole() const
 {
-    // Stored passwords never leave the server.
+    // Agents go out as stored, their passwords included, as a server sends
+    // them at a load and at every poll: the console keeps none of them.
     std::vector<VLWorkStationAgent> agents = data_.workstationAgents;
-    for (VLWorkStationAgent& a : agents) {
+    for (VLWorkStationAgent& a : agents)
         a.__set_hasPassword(!a.password.empty());
-        a.__set_password("");
-    }
     return agents;
 }
 

@@ -4,6 +4,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
 #include "HostileRepliesTestSupport.h"
+#include "SecretText.h"
 #include "SessionFailure.h"
 #include "StandinServer.h"
 #include "WindowTestSupport.h"
@@ -21,6 +22,7 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -349,7 +351,7 @@ void stopProcess(QProcess& process)
 
 // Starts the stand-in as a process of its own, so that its copies of the
 // secrets are not this process's; its port, or 0 (the test has failed).
-int startStandinProcess(QProcess& standin, int scale = 0)
+int startStandinProcess(QProcess& standin, int scale = 0, const QString& agentPasswordFile = QString())
 {
     const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/../../standin/quorvane-standin");
     if (!QFileInfo::exists(program)) {
@@ -361,6 +363,8 @@ int startStandinProcess(QProcess& standin, int scale = 0)
                              QStringLiteral("--password"), QStringLiteral("Corr3ct-Horse")};
     if (scale > 0)
         arguments << QStringLiteral("--scale") << QString::number(scale);
+    if (!agentPasswordFile.isEmpty())
+        arguments << QStringLiteral("--agent-password-file") << agentPasswordFile;
     standin.start(program, arguments);
     if (!standin.waitForStarted()) {
         QTest::qFail("the stand-in did not start", __FILE__, __LINE__);
@@ -381,11 +385,13 @@ int startStandinProcess(QProcess& standin, int scale = 0)
 
 // The stand-in of a scan: a process of its own (startStandinProcess), ended
 // with the test; its port is 0 when it did not start (the test has failed).
+// Its first workstation agent's password is read from `agentPasswordFile`
+// when one is given.
 class StandinProcess
 {
 public:
-    explicit StandinProcess(int scale = 0)
-        : m_port(startStandinProcess(m_process, scale))
+    explicit StandinProcess(int scale = 0, const QString& agentPasswordFile = QString())
+        : m_port(startStandinProcess(m_process, scale, agentPasswordFile))
     {
     }
     ~StandinProcess() { stopProcess(m_process); }
@@ -491,6 +497,11 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
         << 0 << 40000;
     QTest::newRow("ACME HMAC of 40 000 characters") << "ACME HMAC" << 0 << false << false << 0 << "" << "" << 0
                                                     << 40000;
+    // The server sends the agents' passwords with the load and with every
+    // poll of the agents' tab (shown, left and shown again: two polls).
+    QTest::newRow("workstation agent's password of 40 000 characters, polled on its tab")
+        << "agent password" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << "" << ""
+        << 0 << 40000;
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -513,7 +524,25 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     QFETCH(QString, show);
     QFETCH(int, tokensDialog);
     QFETCH(int, length);
-    const StandinProcess standin(largeLoadScale);
+    // Long ones: a short text's freed block is soon reused by any small
+    // allocation, which would hide a copy left behind.
+    const auto fresh = [length] { return ctx()->randomString(length > 0 ? length : 520); };
+    QList<QList<std::string>> secrets;
+    // The agent's password is stored by the stand-in from the start, read
+    // from a file written here with no copy left behind (a command line
+    // would leave this process copies of its own).
+    QTemporaryFile agentPassword;
+    if (secret == QLatin1String("agent password")) {
+        QVERIFY(agentPassword.open());
+        QString password = fresh();
+        secrets.append(flippedForms(password));
+        std::string bytes = veltrano::data::secretToWire(password);
+        const bool written = ::write(agentPassword.handle(), bytes.data(), bytes.size()) == ssize_t(bytes.size());
+        veltrano::data::wipeSecret(bytes);
+        veltrano::data::wipeSecret(password);
+        QVERIFY(written);
+    }
+    const StandinProcess standin(largeLoadScale, agentPassword.fileName());
     const int port = standin.port();
     QVERIFY(port > 0);
 
@@ -541,10 +570,6 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     // Secrets the stand-in of the other tests (in this process) holds as
     // well are replaced by new ones, made as the pages make them and saved;
     // the needles are taken at once, the test keeping only their complement.
-    QList<QList<std::string>> secrets;
-    // Long ones: a short text's freed block is soon reused by any small
-    // allocation, which would hide a copy left behind.
-    const auto fresh = [length] { return ctx()->randomString(length > 0 ? length : 520); };
     // A field holds a text past 32 767 characters apart from its line
     // edit, which shows its start.
     const bool keptApart = length > 32767;
@@ -627,12 +652,19 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
         QVERIFY(ctx()->isLoggedIn());
         visitEveryPage();
         QVERIFY(window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
-        shownIn = windowtest::child<QLineEdit>(window(), qPrintable(field));
-        if (!show.isEmpty())
-            windowtest::child<QCheckBox>(window(), qPrintable(show))->setChecked(true);
-        QCoreApplication::processEvents();
-        QVERIFY(shownIn->isVisibleTo(window()));
-        QVERIFY(!shownIn->text().isEmpty());
+        if (secret == QLatin1String("agent password")) {
+            // The agents' tab polls each time it is shown.
+            QVERIFY(window()->switchToPage(veltrano::gui::ServerOverview));
+            QVERIFY(window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
+        }
+        if (!field.isEmpty()) {
+            shownIn = windowtest::child<QLineEdit>(window(), qPrintable(field));
+            if (!show.isEmpty())
+                windowtest::child<QCheckBox>(window(), qPrintable(show))->setChecked(true);
+            QCoreApplication::processEvents();
+            QVERIFY(shownIn->isVisibleTo(window()));
+            QVERIFY(!shownIn->text().isEmpty());
+        }
     }
     ctx()->ping();
     QVERIFY(ctx()->isLoggedIn());
@@ -743,10 +775,17 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     for (const auto& forms : secrets)
         QVERIFY(forms.first().size() >= shortest);
     // The reloads dropped the password the server does not send back.
-    if (kHeapScan && secret != QLatin1String("user password")) {
+    if (kHeapScan && secret != QLatin1String("user password") && secret != QLatin1String("agent password")) {
         QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
         for (const int count : copies)
             QVERIFY(count > 0);
+    }
+    // The console keeps no agent's password it receives: each load and
+    // each poll wipes its answer as it ends, not only the end of the
+    // session (whose own allocations would cover what a poll let go).
+    if (kHeapScan && secret == QLatin1String("agent password")) {
+        QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
+        QCOMPARE(copies.front(), 0);
     }
 
     secrets += codeTokens;
@@ -761,10 +800,6 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     if (!kHeapScan)
         QSKIP(kNoHeapScan);
     QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
-    // Show on a secret the field keeps apart (past 32 767 characters)
-    // leaves a copy after Disconnect: the start it shows in clear.
-    if (keptApart && !show.isEmpty())
-        QEXPECT_FAIL("", "the start of a long kept secret shown in clear outlives the session", Continue);
     QCOMPARE(std::accumulate(copies.begin(), copies.end(), 0), 0);
 }
 

@@ -366,7 +366,7 @@ void TestWebAccess::saveAllDataAppliesMarkersAndIds()
     QCOMPARE(qs(byId(saved.workstationAgents, 1)->gatewayID), qs(gsId));
     QCOMPARE(qs(byId(saved.resources, std::string("res-2"))->gatewayID), QString("gs-2"));
 
-    // Agents: the new one numbered, passwords kept on the server only.
+    // Agents: the new one numbered, the new password stored.
     QCOMPARE(saved.workstationAgents.size(), size_t(3));
     QVERIFY(!byId(saved.workstationAgents, 2));
     QVERIFY(saved.workstationAgents.back().id != 0);
@@ -377,8 +377,9 @@ void TestWebAccess::saveAllDataAppliesMarkersAndIds()
     QCOMPARE(qs(byId(saved.workstationAgents, 3)->lastError), QString("Zeitüberschreitung"));
     wa::AllData reloaded;
     client()->getAllData(reloaded, session_.token(), vc::ResourceType::TYPE_ICON);
-    for (const wa::VLWorkStationAgent& a : reloaded.workstationAgents)
-        QVERIFY(a.password.empty());
+    // Sent back as stored, as a server sends them (the console keeps none).
+    QCOMPARE(qs(byId(reloaded.workstationAgents, 1)->password), QString("Neu-Passwört"));
+    QCOMPARE(qs(byId(reloaded.workstationAgents, 3)->password), QString("Alt-Geheim"));
     QVERIFY(byId(reloaded.workstationAgents, 1)->hasPassword);
 
     // Standard settings and the unchanged allow list.

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <limits>
 #include <utility>
 
@@ -52,6 +53,23 @@ std::chrono::milliseconds timed(Work&& work)
     std::forward<Work>(work)();
     QCoreApplication::processEvents();
     return std::chrono::milliseconds(clock.elapsed());
+}
+
+// How long `work` and the events it posted kept this thread on a processor:
+// the console's own work, which other programs on a busy machine do not
+// lengthen as they lengthen the wall time.
+template <typename Work>
+std::chrono::milliseconds threadTimed(Work&& work)
+{
+    const auto now = [] {
+        timespec time{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
+    };
+    const auto start = now();
+    std::forward<Work>(work)();
+    QCoreApplication::processEvents();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now() - start);
 }
 
 // The least time of `runs` runs of each, the two taking turns.

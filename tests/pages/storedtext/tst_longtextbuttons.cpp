@@ -298,8 +298,9 @@ private slots:
     }
 
     // The session ends within a bound after a tab showed texts of
-    // megabytes in its fields, side by side with short ones, and its fields
-    // are left empty, their own again.
+    // megabytes in its fields, side by side with short ones (the window
+    // thread's processor time on both sides, which a busy machine does not
+    // lengthen), and its fields are left empty, their own again.
     void sessionEndsWithinABound_data()
     {
         QTest::addColumn<int>("route");
@@ -334,7 +335,7 @@ private slots:
             if (!load(text) || !m_session.window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)))
                 return std::chrono::milliseconds(-1);
             QCoreApplication::processEvents();
-            return sidebyside::timed([&] { m_session.disconnect(); });
+            return sidebyside::threadTimed([&] { m_session.disconnect(); });
         };
         endAfterShowing(u8"Eintrag für Łódź");
         const auto plain = endAfterShowing(u8"Eintrag für Łódź");

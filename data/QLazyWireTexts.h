@@ -104,18 +104,6 @@ public:
         return Convert(std::string(bytes() + begin, most));
     }
 
-    // Text `i` as the wire holds it: while it is unread, the bytes the wire
-    // gave (what `Back` of its conversion would give again), without
-    // converting it; once read or set, `Back` of the text.
-    template <std::string (*Back)(const QString&)>
-    std::string wire(int i) const
-    {
-        if (!(m_unread & (1u << i)))
-            return Back(m_texts[std::size_t(i)]);
-        const quint32 begin = i > 0 ? m_ends[std::size_t(i - 1)] : 0;
-        return std::string(bytes() + begin, m_ends[std::size_t(i)] - begin);
-    }
-
     void set(int i, QString text)
     {
         m_texts[std::size_t(i)] = std::move(text);

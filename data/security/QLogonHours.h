@@ -4,7 +4,6 @@
 // or allowed within set hours on each weekday.
 
 #include "QDataKit.h"
-#include "QLazyWireTexts.h"
 
 #include <QList>
 #include <QMetaType>
@@ -37,9 +36,7 @@ public:
 
 private:
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
-    // The user's or group's name, kept as the wire gave it until first read
-    // (a load of thousands of rules converts the names a page shows).
-    QV_WIRE_TEXT_FIELD(name, setName, m_texts, 0, fromWireText);
+    QV_FIELD(QString, name, setName);
     QV_FIELD(bool, disconnectAfterHours, setDisconnectAfterHours) = false;
     QV_FIELD(bool, isGroup, setIsGroup) = false;
     QV_FIELD(quint8, logonType, setLogonType) = AlwaysAllowed;
@@ -119,7 +116,6 @@ private:
     };
 
     std::array<Day, DaysPerWeek> m_days;
-    QLazyWireTexts<1> m_texts;
 };
 
 } // namespace veltrano::data::security

@@ -82,29 +82,8 @@ std::vector<QVUser> QQVUser::toThriftList(const QList<QQVUserPtr>& list)
     return secretRecords<QQVUser>(list);
 }
 
-void QQVGroup::readMembers() const
-{
-    if (!m_membersUnread)
-        return;
-    // Servers keep the members in the ascending order the console sends:
-    // each then goes at the end without a search.
-    QStringList stored;
-    stored.reserve(static_cast<int>(m_membersWireEnds.size()));
-    quint32 begin = 0;
-    for (const quint32 end : m_membersWireEnds) {
-        stored.append(fromWireText(m_membersWire.substr(begin, end - begin)));
-        m_groupUsers.emplace_hint(m_groupUsers.end(), stored.constLast());
-        begin = end;
-    }
-    m_groupUsersStored = std::move(stored);
-    m_membersUnread = false;
-    std::string().swap(m_membersWire);
-    std::vector<quint32>().swap(m_membersWireEnds);
-}
-
 void QQVGroup::addGroupUser(QString userName)
 {
-    readMembers();
     if (m_groupUsers.insert(std::move(userName)).second)
         m_lastUpdated = 0;
 }
@@ -117,7 +96,6 @@ void QQVGroup::addGroupUser(const QQVUserPtr& user)
 
 void QQVGroup::removeGroupUser(const QString& userName)
 {
-    readMembers();
     if (m_groupUsers.erase(userName) > 0)
         m_lastUpdated = 0;
 }
@@ -130,35 +108,26 @@ void QQVGroup::removeGroupUser(const QQVUserPtr& user)
 
 bool QQVGroup::operator==(const QQVGroup& o) const
 {
-    if (m_lastUpdated != o.m_lastUpdated || m_gid != o.m_gid || name() != o.name()
-        || description() != o.description())
-        return false;
-    // Two copies of one load's group, neither read, hold the same bytes.
-    if (m_membersUnread && o.m_membersUnread && m_membersWireEnds == o.m_membersWireEnds
-        && m_membersWire == o.m_membersWire)
-        return true;
-    readMembers();
-    o.readMembers();
-    return m_groupUsers == o.m_groupUsers;
+    return m_lastUpdated == o.m_lastUpdated && m_gid == o.m_gid && m_name == o.m_name
+        && m_description == o.m_description && m_groupUsers == o.m_groupUsers;
 }
 
 QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
 {
     auto d = QQVGroupPtr::create();
     d->m_gid = r.gid;
-    d->m_texts.setWire({&r.name, &r.description});
+    d->m_name = fromWireText(r.name);
+    d->m_description = repeatedWireText(r.description);
     d->m_lastUpdated = r.lastUpdated;
-    // The members stay as the wire gave them until first read.
-    std::size_t size = 0;
-    for (const std::string& member : r.groupUsers)
-        size += member.size();
-    d->m_membersWire.reserve(size);
-    d->m_membersWireEnds.reserve(r.groupUsers.size());
+    // Servers keep the members in the ascending order the console sends:
+    // each then goes at the end without a search.
+    QStringList stored;
+    stored.reserve(static_cast<int>(r.groupUsers.size()));
     for (const std::string& member : r.groupUsers) {
-        d->m_membersWire.append(member);
-        d->m_membersWireEnds.push_back(static_cast<quint32>(d->m_membersWire.size()));
+        stored.append(fromWireText(member));
+        d->m_groupUsers.emplace_hint(d->m_groupUsers.end(), stored.constLast());
     }
-    d->m_membersUnread = true;
+    d->m_groupUsersStored = std::move(stored);
     return d;
 }
 
@@ -167,20 +136,9 @@ QVGroup QQVGroup::toThrift(const QQVGroupPtr& d)
     QVGroup r;
     r.__set_gid(d->m_gid);
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_name(d->m_texts.wire<toWireText>(0));
-    r.__set_description(d->m_texts.wire<toWireText>(1));
+    r.__set_name(toWireText(d->m_name));
+    r.__set_description(toWireText(d->m_description));
     std::vector<std::string> members;
-    if (d->m_membersUnread) {
-        // Members nobody read go back as the server stored them.
-        members.reserve(d->m_membersWireEnds.size());
-        quint32 begin = 0;
-        for (const quint32 end : d->m_membersWireEnds) {
-            members.push_back(d->m_membersWire.substr(begin, end - begin));
-            begin = end;
-        }
-        r.__set_groupUsers(std::move(members));
-        return r;
-    }
     const QStringList* stored = d->m_groupUsersStored ? &*d->m_groupUsersStored : nullptr;
     if (stored && std::set<QString>(stored->cbegin(), stored->cend()) == d->m_groupUsers) {
         // Members nobody changed go back as the server stored them.

@@ -4,7 +4,6 @@
 // members are users named by their user names.
 
 #include "QDataKit.h"
-#include "QLazyWireTexts.h"
 #include "SecretText.h"
 
 #include <QMetaType>
@@ -12,8 +11,6 @@
 
 #include <optional>
 #include <set>
-#include <string>
-#include <vector>
 
 namespace veltrano::thrift::common {
 class QVDomain;
@@ -103,9 +100,8 @@ using QQVGroupPtr = QSharedPointer<QQVGroup>;
 
 class QQVGroup {
     QV_FIELD(qint32, gid, setGid) = 0;
-    // The name and description, kept as the wire gave them until first read.
-    QV_WIRE_TEXT_FIELD(name, setName, m_texts, 0, ::veltrano::data::fromWireText);
-    QV_WIRE_TEXT_FIELD(description, setDescription, m_texts, 1, ::veltrano::data::fromWireText);
+    QV_FIELD(QString, name, setName);
+    QV_FIELD(QString, description, setDescription);
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 
 public:
@@ -115,17 +111,9 @@ public:
     QQVGroup& operator=(const QQVGroup&) = default;
 
     // The members' user names, each once, in ascending order (a copy).
-    std::set<QString> groupUsers() const
-    {
-        readMembers();
-        return m_groupUsers;
-    }
+    std::set<QString> groupUsers() const { return m_groupUsers; }
     // Replaces the members; lastUpdated stays as it is.
-    void setGroupUsers(std::set<QString> users)
-    {
-        readMembers();
-        m_groupUsers = std::move(users);
-    }
+    void setGroupUsers(std::set<QString> users) { m_groupUsers = std::move(users); }
 
     // Add or remove one member; only an actual change marks the group as
     // changed (lastUpdated 0).
@@ -147,20 +135,10 @@ public:
     static std::vector<veltrano::thrift::common::QVGroup> toThriftList(const QList<QQVGroupPtr>& list);
 
 private:
-    // Converts the members the wire gave, if they are not yet.
-    void readMembers() const;
-
-    ::veltrano::data::QLazyWireTexts<2> m_texts;
-    mutable std::set<QString> m_groupUsers;
+    std::set<QString> m_groupUsers;
     // The members as the server sent them (order and repetitions kept): sent
     // back as they are while the members are still the same.
-    mutable std::optional<QStringList> m_groupUsersStored;
-    // Until the members are first read: their bytes as the wire gave them,
-    // one after the other, and where each ends. A load of thousands of
-    // groups converts the members of the groups a page opens.
-    mutable std::string m_membersWire;
-    mutable std::vector<quint32> m_membersWireEnds;
-    mutable bool m_membersUnread = false;
+    std::optional<QStringList> m_groupUsersStored;
     bool m_addedInConsole = false;
 };
 

@@ -16,7 +16,6 @@
 #include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
 #include "webclient/WebClientStandin.h"
-#include "StandinLongTexts.h"
 
 #include "longtexts.h"
 
@@ -192,15 +191,11 @@ class LongTextWalkTest : public QObject
     // in every text field of those records, and with `configurations` also
     // in the server's and the two-factor service's own settings; the window
     // connects and loads it.
-    bool load(const std::string& longText, bool configurations)
+    bool load(const std::string& text, bool configurations)
     {
         using namespace quorvane::standin;
         m_session.disconnect();
         m_session.server().reset();
-        // A long text is stored as a mark that the stand-in writes as the
-        // text, from one copy shared by every reply: the records it keeps
-        // and copies into each reply stay small.
-        const std::string text = m_session.server().longTexts().storedFor(longText);
 
         auto webAccess = service<WebAccessStandin>("waa").data();
         keepFirst(webAccess.resources);

@@ -11,7 +11,7 @@ void selectRows(QAbstractItemView* view, const QList<int>& rows, int current)
 {
     QItemSelectionModel* selection = view->selectionModel();
     QAbstractItemModel* model = view->model();
-    if (!selection || !model || rows.isEmpty())
+    if (!selection || !model)
         return;
     const QModelIndex root = view->rootIndex();
     const int count = model->rowCount(root);
@@ -21,8 +21,11 @@ void selectRows(QAbstractItemView* view, const QList<int>& rows, int current)
         if (row >= 0 && row < count)
             sorted.append(row);
     }
-    if (sorted.isEmpty())
+    if (sorted.isEmpty()) {
+        if (selection->hasSelection())
+            selection->clearSelection();
         return;
+    }
     const int first = sorted.first();
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -39,7 +42,7 @@ void selectRows(QAbstractItemView* view, const QList<int>& rows, int current)
     // The current row first, so that nothing watching the selection sees
     // selected rows without a current one among them.
     selection->setCurrentIndex(model->index(currentAmong ? current : first, 0, root), QItemSelectionModel::NoUpdate);
-    selection->select(ranges, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(ranges, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 } // namespace veltrano::gui

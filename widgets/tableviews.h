@@ -53,17 +53,15 @@ void showListInItsOrder(QTableView* view, Model*& model, Proxy*& proxy, const Li
 }
 
 // The model and its filter proxy of a list table are made on the first fill
-// and later only get the new list, keeping the administrator's sort. A
-// model whose entries have a key keeps the selection on them; where the
-// refill left nothing selected, the entries selected before are selected
-// again by what they hold (selectEntriesAgain, with `hashOf`).
+// and later only get the new list, keeping the administrator's sort. The
+// selection is kept on its entries (KeptSelection::ByEntry), equal entries
+// told by `hashOf`.
 template <typename Model, typename Proxy, typename HashOf>
 void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Model::List list, QObject* owner,
                    HashOf hashOf)
 {
-    EntriesBeforeRefill<Model> before;
+    const KeptSelection kept(view, proxy, model, Reselect::ByEntry);
     if (model) {
-        before = entriesBeforeRefill(view, proxy, model);
         model->setList(std::move(list));
     } else {
         model = new Model(std::move(list), owner);
@@ -77,8 +75,7 @@ void fillListTable(QTableView* view, Model*& model, Proxy*& proxy, typename Mode
         fitColumnsOnFirstFill(view, 0);
         view->sortByColumn(0, Qt::AscendingOrder);
     }
-    if (!view->selectionModel()->hasSelection())
-        selectEntriesAgain(view, proxy, model, before, hashOf);
+    kept.selectAgain(proxy, model, hashOf);
     view->horizontalHeader()->setStretchLastSection(true);
     updateSelectionButtons(view);
 }

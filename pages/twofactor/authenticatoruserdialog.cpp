@@ -143,9 +143,9 @@ void AuthenticatorUserDialog::showTokensPendingSave()
 void AuthenticatorUserDialog::updateAuthenticatorList()
 {
     QTableView* table = m_ui->authenticatorsTableView;
-    QList<int> selectedRows;
+    // The registrations are selected again by position.
+    const KeptSelection kept(table, m_proxyModel, m_model, Reselect::ByPosition);
     if (m_model) {
-        selectedRows = selectedRowNumbers(table);
         m_model->setList(m_user->authenticators());
     } else {
         m_model = new QAuthenticatorRegistrationModel(m_user->authenticators(), this);
@@ -159,8 +159,7 @@ void AuthenticatorUserDialog::updateAuthenticatorList()
     }
     // Through the view, so that its sort indicator agrees.
     table->sortByColumn(0, Qt::AscendingOrder);
-
-    selectRows(table, selectedRows);
+    kept.selectAgain(m_proxyModel, m_model);
 
     table->horizontalHeader()->setStretchLastSection(true);
     m_ui->authenticatorsShowPushButton->setEnabled(false);

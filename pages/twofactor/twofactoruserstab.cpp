@@ -130,9 +130,7 @@ void TwoFactorUsersTab::fillUserList()
     // The selected users, found again by their records after the refill:
     // a user added or brought back moves the rows below it, and the
     // selection must not move on to another user with them.
-    const QList<const void*> selected = table->model() == m_userProxyModel
-        ? selectedEntries(table, m_userProxyModel, m_userModel)
-        : QList<const void*>();
+    const KeptSelection kept(table, m_userProxyModel, m_userModel, Reselect::ByEntry);
     m_userModel->setList(users, suspensions);
 
     if (table->model() != m_userProxyModel)
@@ -141,7 +139,7 @@ void TwoFactorUsersTab::fillUserList()
     // indicator agrees.
     table->sortByColumn(0, Qt::AscendingOrder);
 
-    selectEntries(table, m_userProxyModel, m_userModel, selected);
+    kept.selectAgain(m_userProxyModel, m_userModel);
     // The reset cleared the selection without telling; the buttons follow
     // what is selected now.
     const bool hasSelection = table->selectionModel() && table->selectionModel()->hasSelection();

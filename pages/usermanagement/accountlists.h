@@ -25,9 +25,8 @@ constexpr int kAccountIconColumnWidth = 38;
 template <class Model, class Proxy, class List>
 void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List& list, QObject* owner, double ratio)
 {
-    QList<const void*> selected;
+    const KeptSelection kept(view, proxy, model, Reselect::ByEntry);
     if (model) {
-        selected = selectedEntries(view, proxy, model);
         model->setList(list);
     } else {
         model = new Model(list, owner, ratio);
@@ -41,7 +40,7 @@ void fillAccountList(QTableView* view, Model*& model, Proxy*& proxy, const List&
     // the cache's order (the server's, then those added), with no sort
     // indicator claiming an order.
     showInModelOrder(view);
-    selectEntries(view, proxy, model, selected);
+    kept.selectAgain(proxy, model);
     view->horizontalHeader()->setStretchLastSection(true);
     view->setColumnWidth(0, static_cast<int>(kAccountIconColumnWidth * ratio));
 }

@@ -123,25 +123,17 @@ void WakeOnLanTab::fillEntryList()
 {
     QTableView* view = ui()->serverWOLEntriesTableView;
 
-    QList<int> selectedRows;
-    int currentRow = -1;
-    if (view->model() == m_entryProxyModel && view->selectionModel()) {
-        selectedRows = selectedRowNumbers(view);
-        currentRow = view->selectionModel()->currentIndex().row();
-    }
+    // The selection comes back by position: an entry edited so that the
+    // sort moves it leaves its row selected, which Edit and Delete then act
+    // on.
+    const KeptSelection kept(view, m_entryProxyModel, m_entryModel, Reselect::ByPosition);
     m_entryModel->setList(context()->wolEntries());
 
     if (view->model() != m_entryProxyModel)
         view->setModel(m_entryProxyModel);
     // Through the view, so that the header's indicator agrees.
     view->sortByColumn(0, Qt::AscendingOrder);
-
-    // The selection comes back by position, in one change of the selection:
-    // after a deletion the row that took the deleted entry's place is
-    // selected. The current index follows (the current row when it is among
-    // them, else the first), so that Edit and Delete act on the row that is
-    // shown selected.
-    selectRows(view, selectedRows, currentRow);
+    kept.selectAgain(m_entryProxyModel, m_entryModel);
 }
 
 void WakeOnLanTab::updateWOLSwitch()

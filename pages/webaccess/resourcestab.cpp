@@ -121,13 +121,11 @@ void ResourcesTab::fitIconColumn(QTableView* view)
 void ResourcesTab::rdwaUpdateResourceList()
 {
     MyTableView* view = ui()->resourceView;
-    const QList<int> rows = selectedRowNumbers(view);
+    // Rows are selected again by position, not by resource.
+    const KeptSelection kept(view, m_rdwaResourceProxyModel, m_rdwaResourceModel, Reselect::ByPosition);
     m_rdwaResourceModel->setList(context()->rdwaResources());
     showInModelOrder(view);
-
-    // Rows are selected again by position, not by resource, in one change
-    // of the selection.
-    selectRows(view, rows);
+    kept.selectAgain(m_rdwaResourceProxyModel, m_rdwaResourceModel);
 
     view->horizontalHeader()->setStretchLastSection(true);
     fitIconColumn(view);

@@ -88,17 +88,15 @@ void WebAccessAllowListTab::rdwaUpdateAllowList()
 {
     const QAllowListDataPtr allowList = context()->rdwaAllowList();
     QListView* view = ui()->webAccessAllowListView;
-    QList<int> rows;
-    if (!m_rdwaAllowListModel) {
+    // The same rows again by position.
+    const KeptSelection kept(view, nullptr, m_rdwaAllowListModel, Reselect::ByPosition);
+    if (!m_rdwaAllowListModel)
         m_rdwaAllowListModel = new QAllowListDataModel(allowList, this);
-    } else {
-        rows = selectedRowNumbers(view);
+    else
         m_rdwaAllowListModel->setAllowList(allowList);
-    }
     if (view->model() != m_rdwaAllowListModel)
         view->setModel(m_rdwaAllowListModel);
-    // The same rows again, in one change of the selection.
-    selectRows(view, rows);
+    kept.selectAgain(nullptr, m_rdwaAllowListModel);
 
     {
         QCheckBox* box = ui()->webAccessAllowListDisableCheckBox;
@@ -205,9 +203,8 @@ void WebAccessAllowListTab::rdwaStartAddAllowListEntry()
     // the view must show the cache all the same.
     if (!context()->rdwaIsAllowListModified())
         rdwaUpdateAllowList();
-    // The refill selected the same row numbers again.
-    if (view->selectionModel())
-        view->selectionModel()->clearSelection();
+    // The refill selected the same row numbers again; the names selected
+    // before the Add are selected instead, where it put them.
     selectRows(view, rows);
     host().updateSaveEnabled();
 }

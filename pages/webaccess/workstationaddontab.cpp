@@ -27,11 +27,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QPushButton>
-#include <QSet>
 #include <QSignalBlocker>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace veltrano::gui::webaccess {
 
@@ -108,13 +105,11 @@ void WorkstationAddonTab::rdwaUpdateVLWSAgentList()
 {
     auto* form = ui();
     QTableView* view = form->WorkStationAddonView;
-    // The selected agents as themselves: an agent added in this session has
-    // no id to be found by, and the row number it had may show another
-    // agent once the new list is sorted.
-    const QList<const void*> selected = selectedEntries(view, m_rdwaVLWSAgentProxyModel, m_rdwaVLWSAgentModel);
+    // The selected agents are kept as themselves: an agent added in this
+    // session has no id to be found by, and the row number it had may show
+    // another agent once the new list is sorted.
     fillListTable(view, m_rdwaVLWSAgentModel, m_rdwaVLWSAgentProxyModel, context()->rdwaWorkstationAgents(), this,
                   workstationAgentHash);
-    reselectAgents(selected);
     const QServerConfigPtr config = context()->rdwaServerConfig();
     {
         const QSignalBlocker blocker(form->WorkStationAddonCheckBox);
@@ -123,32 +118,6 @@ void WorkstationAddonTab::rdwaUpdateVLWSAgentList()
     const QServerConfigPtr saved = context()->rdwaServerConfigBaseline();
     rdwaVLWSPluginEnabled(saved && saved->workstationPluginEnabled());
     host().fillers().rdwaUpdateOverview();
-}
-
-void WorkstationAddonTab::reselectAgents(const QList<const void*>& selected)
-{
-    // A reload brings new objects: its rows stay as the refill found them
-    // by their ids.
-    if (selected.isEmpty() || !m_rdwaVLWSAgentModel)
-        return;
-    QSet<const void*> listed;
-    listed.reserve(m_rdwaVLWSAgentModel->list().size());
-    for (const QVLWSAgentDataPtr& agent : m_rdwaVLWSAgentModel->list())
-        listed.insert(agent.data());
-    for (const void* agent : selected) {
-        if (!listed.contains(agent))
-            return;
-    }
-    QTableView* view = ui()->WorkStationAddonView;
-    QList<const void*> now = selectedEntries(view, m_rdwaVLWSAgentProxyModel, m_rdwaVLWSAgentModel);
-    QList<const void*> wanted = selected;
-    std::sort(now.begin(), now.end());
-    std::sort(wanted.begin(), wanted.end());
-    if (now == wanted)
-        return;
-    view->selectionModel()->clearSelection();
-    selectEntries(view, m_rdwaVLWSAgentProxyModel, m_rdwaVLWSAgentModel, selected);
-    updateSelectionButtons(view);
 }
 
 void WorkstationAddonTab::rdwaVLWSAgentUpdate()

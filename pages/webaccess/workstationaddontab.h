@@ -78,9 +78,6 @@ private:
     // The reason the list and its actions are off on this server, told
     // below the list and by the list and its actions; empty: none.
     void showAddonMissing(const QString& reason);
-    // After a refill: the agents selected before it (their objects), when
-    // the new list still holds them all, are the selected rows again.
-    void reselectAgents(const QList<const void*>& selected);
 
     veltrano::data::rdwebaccess::QVLWSAgentDataModel* m_rdwaVLWSAgentModel = nullptr;
     veltrano::data::rdwebaccess::QVLWSAgentDataFilterProxyModel* m_rdwaVLWSAgentProxyModel = nullptr;

@@ -142,9 +142,9 @@ void WebClientCustomIntegrationTab::fillTokenList()
 {
     QTableView* view = m_ui->webclientCustomIntegrationList;
     const QList<QCustomIntegrationTokenPtr> list = context()->rdwcCustomIntegrationTokens();
-    QList<const void*> selected;
+    const KeptSelection kept(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel,
+                             Reselect::ByEntry);
     if (m_rdwcCustomIntegrationTokenModel) {
-        selected = selectedEntries(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel);
         m_rdwcCustomIntegrationTokenModel->setList(list);
     } else {
         m_rdwcCustomIntegrationTokenModel = new QCustomIntegrationTokenModel(list, this);
@@ -155,7 +155,7 @@ void WebClientCustomIntegrationTab::fillTokenList()
         fitColumnsOnFirstFill(view, 0);
     }
     view->sortByColumn(1, Qt::AscendingOrder);
-    selectEntries(view, m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel, selected);
+    kept.selectAgain(m_rdwcCustomIntegrationTokenProxy, m_rdwcCustomIntegrationTokenModel);
     view->horizontalHeader()->setStretchLastSection(true);
     // The shown parts of each token ("48ad9a5b...9c0e2f") are never elided.
     widenToContents(view, 1, 0);

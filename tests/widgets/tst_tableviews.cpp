@@ -4,7 +4,9 @@
 // and what is shown is never cut. A table on a hidden tab of a window on
 // screen is filled when the tab is shown, with the newest data.
 
+#include "QSharedListModel.h"
 #include "columnfit.h"
+#include "keptselection.h"
 #include "rowactions.h"
 #include "tableviews.h"
 #include "titlesonlyheader.h"
@@ -17,6 +19,7 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace veltrano::gui;
@@ -70,6 +73,55 @@ int textWidth(const QTableView& view, const QString& text)
     return view.fontMetrics().horizontalAdvance(text);
 }
 
+// An entry of a refilled list: equal entries have one name and one id.
+struct Entry {
+    QString name;
+    int id = 0;
+    bool operator==(const Entry& other) const { return name == other.name && id == other.id; }
+};
+using EntryPtr = QSharedPointer<Entry>;
+
+// The names of a list; keyed, its entries are known by their ids.
+class EntryModel : public veltrano::data::QSharedListTableModel<Entry, 1>
+{
+public:
+    EntryModel(List list, bool keyed)
+        : QSharedListTableModel(std::move(list), nullptr)
+        , m_keyed(keyed)
+    {
+    }
+
+protected:
+    QVariant itemData(const EntryPtr& entry, const QModelIndex&, int role) const override
+    {
+        return role == Qt::DisplayRole ? QVariant(entry->name) : QVariant();
+    }
+    QString headerTitle(int) const override { return QStringLiteral("Name"); }
+    QVariant itemKey(const Entry& entry) const override { return m_keyed ? QVariant(entry.id) : QVariant(); }
+
+private:
+    bool m_keyed;
+};
+
+// A list written "name:id ...": new entries; "=name" is the entry of that
+// name in `before`, the same object (each taken once).
+EntryModel::List entries(const QString& text, EntryModel::List before = {})
+{
+    EntryModel::List list;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word.startsWith(QLatin1Char('='))) {
+            const auto same = std::find_if(before.begin(), before.end(), [&](const EntryPtr& entry) {
+                return entry && entry->name == word.mid(1);
+            });
+            list << *same;
+            *same = EntryPtr();
+        } else {
+            list << EntryPtr::create(Entry{word.section(QLatin1Char(':'), 0, 0), word.section(QLatin1Char(':'), 1).toInt()});
+        }
+    }
+    return list;
+}
+
 } // namespace
 
 // A change made to a table and its model.
@@ -93,6 +145,8 @@ private slots:
     void sortIndicatorOnlyOnTheSortingColumn_data();
     void sortIndicatorOnlyOnTheSortingColumn();
     void deleteLeavesNothingSelected();
+    void refillSelectsAgainByTheListsRule_data();
+    void refillSelectsAgainByTheListsRule();
     void headerKeepsItsHintThroughCellChanges_data();
     void headerKeepsItsHintThroughCellChanges();
     void headerMeasuresTitlesOnlyWhenTheyChange_data();
@@ -434,6 +488,88 @@ void TableViewsTest::deleteLeavesNothingSelected()
     deleteSelected();
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(window.focusWidget(), next);
+}
+
+void TableViewsTest::refillSelectsAgainByTheListsRule_data()
+{
+    QTest::addColumn<bool>("byPosition");
+    QTest::addColumn<bool>("keyed");
+    QTest::addColumn<bool>("equal");       // equal entries told by their hash
+    QTest::addColumn<QString>("before");   // the list, shown sorted by name
+    QTest::addColumn<QList<int>>("clicked"); // rows clicked (Ctrl after the first)
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<QList<int>>("selected");
+    QTest::addColumn<int>("current");
+
+    const QList<int> none;
+    QTest::newRow("entry: the same entry where the sort puts it")
+        << false << false << false << "a:1 c:3" << QList<int>{1} << "=a =c b:2" << QList<int>{2} << 2;
+    QTest::newRow("position: the same row")
+        << true << false << false << "a:1 c:3" << QList<int>{1} << "=a =c b:2" << QList<int>{1} << 1;
+    QTest::newRow("entry: equal entries of a reload are others")
+        << false << false << false << "a:1 b:2" << QList<int>{1} << "a:1 b:2" << none << -1;
+    QTest::newRow("entry, equal: a reload's equal entry")
+        << false << false << true << "a:1 b:2" << QList<int>{1} << "a:1 b:2" << QList<int>{1} << 1;
+    QTest::newRow("entry, keyed: a reload's entry of the key")
+        << false << true << false << "a:1 b:2" << QList<int>{1} << "a:1 zz:2 c:3" << QList<int>{2} << 2;
+    QTest::newRow("entry, equal: an entry changed by a reload is gone")
+        << false << false << true << "a:1 b:2" << QList<int>{1} << "a:1 zz:2 c:3" << none << -1;
+    QTest::newRow("entry, equal: the second of equal entries stays the second")
+        << false << false << true << "x:1 x:1 x:1" << QList<int>{1} << "w:9 x:1 x:1" << QList<int>{2} << 2;
+    QTest::newRow("entry, equal: the third of equal entries, one gone")
+        << false << false << true << "x:1 x:1 x:1" << QList<int>{2} << "x:1 x:1" << none << -1;
+    QTest::newRow("entry: a gone entry leaves its row to none")
+        << false << false << true << "a:1 b:2 c:3" << QList<int>{1} << "=a =c" << none << -1;
+    QTest::newRow("position: rows past the end")
+        << true << false << false << "a:1 b:2 c:3 d:4" << QList<int>{2, 3} << "=a =b =c" << QList<int>{2} << 2;
+    QTest::newRow("entry: the current one of several stays current")
+        << false << false << false << "a:1 b:2 c:3" << QList<int>{0, 2} << "=c =b =a aa:4" << QList<int>{0, 3} << 3;
+    QTest::newRow("position: the current row of several stays current")
+        << true << false << false << "a:1 b:2 c:3" << QList<int>{0, 2} << "=c =b =a aa:4" << QList<int>{0, 2} << 2;
+}
+
+// A list table's refill selects again what its rule keeps: by entry, the
+// same entry, else the entry its key moved to, else, where the list tells
+// equal entries, the n-th equal entry as the n-th, else none; by position,
+// the same rows. The current row stays with what it showed.
+void TableViewsTest::refillSelectsAgainByTheListsRule()
+{
+    QFETCH(bool, byPosition);
+    QFETCH(bool, keyed);
+    QFETCH(bool, equal);
+    QFETCH(QString, before);
+    QFETCH(QList<int>, clicked);
+    QFETCH(QString, after);
+    QFETCH(QList<int>, selected);
+    QFETCH(int, current);
+
+    EntryModel model(entries(before), keyed);
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&model);
+    QTableView view;
+    setUpTableView(&view, QAbstractItemView::ExtendedSelection);
+    view.setModel(&proxy);
+    view.sortByColumn(0, Qt::AscendingOrder);
+    for (int i = 0; i < clicked.size(); ++i) {
+        view.selectionModel()->setCurrentIndex(proxy.index(clicked.at(i), 0),
+                                               (i == 0 ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Toggle)
+                                                   | QItemSelectionModel::Rows);
+    }
+
+    const Reselect rule = byPosition ? Reselect::ByPosition : Reselect::ByEntry;
+    const KeptSelection kept(&view, &proxy, &model, rule);
+    model.setList(entries(after, model.list()));
+    if (equal)
+        kept.selectAgain(&proxy, &model, [](const Entry& entry, uint seed) { return entryHash(seed, entry.name, entry.id); });
+    else
+        kept.selectAgain(&proxy, &model);
+
+    QList<int> rows;
+    for (const QModelIndex& index : selectedRowIndexes(&view))
+        rows << index.row();
+    QCOMPARE(rows, selected);
+    if (current >= 0)
+        QCOMPARE(view.currentIndex().row(), current);
 }
 
 void TableViewsTest::headerKeepsItsHintThroughCellChanges_data()

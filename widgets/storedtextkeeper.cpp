@@ -19,11 +19,6 @@ namespace {
 constexpr char kStoredTextKeeperName[] = "quorvane-stored-text-keeper";
 constexpr char kStoredTextNoteName[] = "quorvane-stored-text-note";
 
-QString keeperTranslated(const char* text)
-{
-    return QCoreApplication::translate("StoredText", text);
-}
-
 // An entry of the context menu with its key, as the field's own shows it.
 QString menuEntryText(const char* context, const char* text, QKeySequence::StandardKey key)
 {

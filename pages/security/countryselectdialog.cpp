@@ -3,11 +3,14 @@
 #include "ui_countryselectdialog.h"
 #include "dialogflags.h"
 
+#include "KeyedHash.h"
+#include "QDataDisplay.h"
+
 #include <QIcon>
 #include <QPushButton>
-#include <QSet>
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace veltrano::gui::security {
 
@@ -61,6 +64,19 @@ bool QSelectCountryTreeItem::insertChildren(int position, int count)
 
 // ---- QSelectCountryTreeModel ------------------------------------------------
 
+namespace {
+
+// Codes the stored text holds, which the server picks: looked up through a
+// keyed hash, so that thousands of them cost a pass, not a search each.
+using CodeSet = std::unordered_set<QString, veltrano::data::KeyedHash>;
+
+CodeSet codeSet(const QStringList& codes)
+{
+    return CodeSet(codes.cbegin(), codes.cend(), std::size_t(codes.size()));
+}
+
+} // namespace
+
 QSelectCountryTreeModel::QSelectCountryTreeModel(const QString& selectedCountries, QObject* parent)
     : QAbstractItemModel(parent)
     , m_rootItem(std::make_unique<QSelectCountryTreeItem>())
@@ -98,7 +114,8 @@ void QSelectCountryTreeModel::setupModelData()
     for (const auto& continent : continents)
         m_groups.append({QString::fromLatin1(continent.title), continentRows(QString::fromLatin1(continent.code))});
 
-    QSet<QString> known;
+    const CodeSet selected = codeSet(m_selected);
+    CodeSet known;
     for (const Group& group : qAsConst(m_groups)) {
         QSelectCountryTreeItem* parent = m_rootItem.get();
         if (!group.title.isEmpty()) {
@@ -113,14 +130,15 @@ void QSelectCountryTreeModel::setupModelData()
             parent->insertChildren(parent->childCount(), 1);
             QSelectCountryTreeItem* item = parent->child(parent->childCount() - 1);
             item->setCountry(row);
-            item->setChecked(m_selected.contains(row.code));
+            item->setChecked(selected.count(row.code) > 0);
             known.insert(row.code);
         }
     }
     // A code the table does not know (one newer than the table) is allowed
     // by the server all the same: it goes back as stored.
+    CodeSet kept;
     for (const QString& code : qAsConst(m_selected)) {
-        if (!known.contains(code) && !m_keptCodes.contains(code))
+        if (known.count(code) == 0 && kept.insert(code).second)
             m_keptCodes << code;
     }
 }
@@ -247,22 +265,30 @@ QString QSelectCountryTreeModel::selectedCountries() const
     }
     // The stored codes still chosen keep their stored order (the kept ones
     // included); codes ticked now follow in tree order.
+    const CodeSet chosen = codeSet(ticked);
+    const CodeSet kept = codeSet(m_keptCodes);
+    const CodeSet stored = codeSet(m_selected);
     QStringList codes;
     for (const QString& code : qAsConst(m_selected)) {
-        if (ticked.contains(code) || m_keptCodes.contains(code))
+        if (chosen.count(code) > 0 || kept.count(code) > 0)
             codes << code;
     }
     // Nothing dropped and nothing added: the text goes back as stored.
-    if (codes.size() == m_selected.size() && std::all_of(ticked.cbegin(), ticked.cend(), [this](const QString& code) {
-            return m_selected.contains(code);
-        }))
+    if (codes.size() == m_selected.size()
+        && std::all_of(ticked.cbegin(), ticked.cend(), [&stored](const QString& code) { return stored.count(code) > 0; }))
         return m_stored;
     for (const QString& code : qAsConst(ticked)) {
-        if (!m_selected.contains(code))
+        if (stored.count(code) == 0)
             codes << code;
     }
-    codes.removeDuplicates();
-    return codes.join(QLatin1Char(','));
+    // Each code once, where it first stands.
+    QStringList once;
+    CodeSet seen;
+    for (const QString& code : qAsConst(codes)) {
+        if (seen.insert(code).second)
+            once << code;
+    }
+    return once.join(QLatin1Char(','));
 }
 
 void QSelectCountryTreeModel::selectEU()
@@ -313,7 +339,8 @@ CountrySelect::CountrySelect(const QString& selectedCountries, QWidget* parent, 
     const QStringList kept = m_model->keptCodes();
     m_ui->keptCodesLabel->setTextFormat(Qt::PlainText);
     m_ui->keptCodesLabel->setText(
-        tr("Also allowed and kept as stored (not in this list): %1").arg(kept.join(QStringLiteral(", "))));
+        tr("Also allowed and kept as stored (not in this list): %1")
+            .arg(veltrano::data::shownInCell(kept, QStringLiteral(", "))));
     m_ui->keptCodesLabel->setVisible(!kept.isEmpty());
 }
 

@@ -7,6 +7,10 @@
 #include "security/QIPorRangeEntry.h"
 
 #include "statuscolours.h"
+#include "KeyedHash.h"
+#include "QDataDisplay.h"
+#include "SideBySideBound.h"
+
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +26,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+
+#include <unordered_set>
 
 using veltrano::data::security::QIPorRangeEntry;
 using veltrano::gui::security::Country;
@@ -345,6 +351,47 @@ private slots:
         CountrySelect cancelled(QStringLiteral("DE"));
         QTimer::singleShot(0, &cancelled, [&cancelled]() { cancelled.reject(); });
         QCOMPARE(cancelled.exec(), int(QDialog::Rejected));
+    }
+
+    // A stored text of thousands of codes the tree does not know (and
+    // repeats) costs a pass over them: beside the same codes split, put in
+    // a hashed set and joined, a model made over them and read back after a
+    // tick is no slower than a factor; the dialog names them in a bounded
+    // form.
+    void manyUnknownCodesCostAPass()
+    {
+        QStringList codes;
+        for (int i = 0; i < 20000; ++i)
+            codes << QStringLiteral("Z%1").arg(i % 15000);
+        const QString stored = QStringLiteral("DE,") + codes.join(QLatin1Char(','));
+        QString plainResult;
+        QString returned;
+        const auto plain = [&] {
+            const QStringList parts = stored.split(QLatin1Char(','));
+            std::unordered_set<QString, veltrano::data::KeyedHash> seen(parts.cbegin(), parts.cend());
+            QStringList once;
+            for (const QString& part : parts) {
+                if (seen.erase(part) > 0)
+                    once << part;
+            }
+            plainResult = once.join(QLatin1Char(','));
+        };
+        const auto underTest = [&] {
+            QSelectCountryTreeModel model(stored);
+            const QModelIndex france = indexOfCode(model, QStringLiteral("FR"));
+            QVERIFY(model.setData(france, Qt::Checked, Qt::CheckStateRole));
+            returned = model.selectedCountries();
+        };
+        const auto [plainTime, testedTime] = sidebyside::leastOfTurns(3, plain, underTest);
+        const auto limit = sidebyside::bound(plainTime, sidebyside::Allowance{20, std::chrono::milliseconds(50)});
+        QVERIFY2(testedTime <= limit, qPrintable(sidebyside::sides("20 000 unknown codes", plainTime, testedTime, limit)));
+        // The stored codes once each in their order, the new one after them.
+        QCOMPARE(returned, plainResult + QStringLiteral(",FR"));
+
+        CountrySelect dialog(stored);
+        const QString label = dialog.findChild<QLabel*>(QStringLiteral("keptCodesLabel"))->text();
+        QVERIFY(label.contains(QLatin1String("Z0, Z1, Z2")));
+        QVERIFY(label.size() < veltrano::data::kLongestCellText + 100);
     }
 };
 

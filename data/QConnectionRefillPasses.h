@@ -165,8 +165,10 @@ void QConnectionRefill<T, Record, Hooks>::convertNew(const std::vector<Record>& 
     }
 }
 
+// Put in the loops of takeShown and takeFresh: a call for every row would
+// cost what visiting the object once saves.
 template <typename T, typename Record, typename Hooks>
-quint32 QConnectionRefill<T, Record, Hooks>::assignKnown(std::size_t k, T& entry)
+Q_ALWAYS_INLINE quint32 QConnectionRefill<T, Record, Hooks>::assignKnown(std::size_t k, T& entry)
 {
     Hooks::index(entry) = quint32(k);
     return Hooks::assign(entry, m_counters[quint32(ids()[k])]);

@@ -29,9 +29,10 @@
 #
 # Environment: FIGURES_N (Connect sizes, default "1000 10000"),
 # FIGURES_ROWS (monitoring and tick rows, default 5000; "5000 50000" for
-# both), FIGURES_SHAPES (monitoring rows, default "plain churn scattered
-# server plain,sort=1 churn,sort=1 scattered,sort=1 server,sort=1 click"), FIGURES_CLICK_N
-# (first click scale, default 1), FIGURES_PAIRS (pairs of a time run,
+# both), FIGURES_PAGES (monitoring rows, default "gatewaymonitoring
+# webclientmonitoring"), FIGURES_SHAPES (monitoring rows, default "plain
+# churn scattered server plain,sort=1 churn,sort=1 scattered,sort=1
+# server,sort=1 click"), FIGURES_CLICK_N (first click scale, default 1), FIGURES_PAIRS (pairs of a time run,
 # default 41), FIGURES_KEEP=1 keeps the callgrind files (their folder is
 # printed) for callgrind_annotate.
 set -euo pipefail
@@ -131,9 +132,10 @@ measured() { # name target measure args...
     return
   fi
   read -r -a earlier <<< "$("$measure" "$before" "$@")"
-  table+=("$(printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %5s' "$name" "${earlier[0]}" "${earlier[1]}" \
-    "$(ratioOf "${earlier[0]}" "${earlier[1]}")" "${after[0]}" "${after[1]}" "$(ratioOf "${after[0]}" "${after[1]}")" \
-    "$target" "${earlier[2]:--}" "${after[2]:--}")")
+  table+=("$(printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %11s %6s | %5s %11s %6s' "$name" "${earlier[0]}" \
+    "${earlier[1]}" "$(ratioOf "${earlier[0]}" "${earlier[1]}")" "${after[0]}" "${after[1]}" \
+    "$(ratioOf "${after[0]}" "${after[1]}")" "$target" "${earlier[2]:--}" "${earlier[3]:--}" "${earlier[4]:--}" \
+    "${after[2]:--}" "${after[3]:--}" "${after[4]:--}")")
   echo "${table[-1]}" >&2
 }
 
@@ -248,7 +250,7 @@ for what in "${rows[@]}"; do
     ;;
   monitoring)
     for r in ${FIGURES_ROWS:-5000}; do
-      for bench in gatewaymonitoring webclientmonitoring; do
+      for bench in ${FIGURES_PAGES:-gatewaymonitoring webclientmonitoring}; do
         for shape in ${FIGURES_SHAPES:-plain churn scattered server plain,sort=1 churn,sort=1 scattered,sort=1 server,sort=1 click}; do
           IFS=, read -r -a args <<< "$shape"
           [ "${args[0]}" = plain ] && args=("${args[@]:1}")
@@ -297,11 +299,22 @@ for what in "${rows[@]}"; do
   esac
 done
 
+# The head each build's source stands at (-dirty: with changes not
+# committed, which the build may hold), and the pairs of a time run.
+headOf() {
+  local source
+  source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt" 2> /dev/null)
+  git -C "${source:-.}" describe --always --dirty --abbrev=7 2> /dev/null || echo "?"
+}
+for b in ${before:+"$before"} "$build"; do
+  printf '%s: head %s\n' "$b" "$(headOf "$b")"
+done
+printf 'time: the median of %s pairs per row, (least-greatest), the load (one minute)\n' "${FIGURES_PAIRS:-41}"
 if [ -n "$before" ]; then
-  printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %5s\n' "instructions, every thread" "console" "plain" \
-    "before" "console" "plain" "after" "target" "time" "time"
-  printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %5s\n' "" "($before)" "" "" "($build)" "" "" "" "before" \
-    "after"
+  printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %11s %6s | %5s %11s %6s\n' "instructions, every thread" \
+    "console" "plain" "before" "console" "plain" "after" "target" "time" "(min-max)" "load" "time" "(min-max)" "load"
+  printf '%-52s %13s %13s %7s | %13s %13s %7s %9s | %5s %11s %6s | %5s %11s %6s\n' "" "($before)" "" "" "($build)" "" \
+    "" "" "before" "" "" "after" "" ""
 else
   printf '%-52s %15s %15s %7s %9s %7s %11s %6s\n' "instructions, every thread" "console" "plain" "ratio" "target" \
     "time" "(min-max)" "load"

@@ -152,26 +152,33 @@ private:
         Item entry;
         quint32 changed = 0;
         bool placed = false;
+        // Made from its record by this refill (not one of the last answer).
+        bool made = false;
     };
 
     // The passes of refill, in their order.
     // Each record's id (with its index), start and counters, read in the
     // answer's order, in one pass (the records are read once, as memory
-    // has them); the ids sorted into m_ids.
+    // has them); the ids sorted (ids()).
     void readAnswer(const std::vector<Record>& answer);
     // The known connections of this answer, in the order of the ids, made
     // in one walk beside the last ones: each record matched with the object
     // of its connection, if known, by numbers alone (m_known, m_rowOfRecord).
     void matchKnown();
-    // Each connection, in the order of the ids: the counters of a known one
-    // assigned from those read (its record not read again), a new one
-    // converted from its record.
-    void applyRecords(const std::vector<Record>& answer);
+    // Each new connection, in the order of the ids, converted from its
+    // record.
+    void convertNew(const std::vector<Record>& answer);
     // The shown entries that stay, in the order the table shows them, into
-    // `rows`; answers how many.
+    // `rows`, each given its counters as it is taken (read from those read
+    // from the answer, its record not read again): the object is visited
+    // once a refill. Answers how many.
     int takeShown(const QList<Item>& shown, QRefilledList<T>& rows);
-    // The other connections, in the answer's order, after the `made` ones.
+    // The other connections, in the answer's order, after the `made` ones
+    // (a known one not shown given its counters here).
     void takeFresh(QRefilledList<T>& rows, int made);
+    // The counters of the known connection k, from its record's, and its
+    // number; answers the columns that changed.
+    quint32 assignKnown(std::size_t k, T& entry);
 
     // The connections of the last answer, by slot.
     std::vector<Known> m_known;
@@ -183,7 +190,15 @@ private:
     std::vector<std::uint64_t> m_lastAnswerIds;
     std::vector<std::uint64_t> m_ids;
     std::vector<std::uint64_t> m_sortRoom;
+    // The ids of this answer came in order: the sorted ids are
+    // m_lastAnswerIds, m_ids not made.
+    bool m_idsInAnswer = false;
+    const std::vector<std::uint64_t>& ids() const { return m_idsInAnswer ? m_lastAnswerIds : m_ids; }
     std::vector<quint32> m_rowOfRecord;
+    // Where each connection of the last answer (by the number its object
+    // keeps) is in this one; kGone for one that ended.
+    std::vector<quint32> m_movedTo;
+    static constexpr quint32 kGone = ~quint32(0);
     // When each record of this answer started, and its counters, in the
     // answer's order.
     std::vector<std::int64_t> m_started;

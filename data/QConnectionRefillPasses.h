@@ -2,9 +2,10 @@
 
 // The passes of QConnectionRefill::refill (QConnectionRefill.h), for the one
 // source that makes the refill of a statistics class (extern template
-// everywhere else): the answer read for its ids and starts, the records
-// matched with the known connections by numbers, the records applied to
-// their objects, then the rows laid out for the table.
+// everywhere else): the answer read for its ids, starts and counters, the
+// records matched with the known connections by numbers, the new ones
+// converted, then the rows laid out for the table, each known object given
+// its counters as its row is taken (an object is visited once a refill).
 //
 // A refill reads thousands of records and objects in an order memory does
 // not have them in (the records by id, the objects by row). Each is asked
@@ -48,8 +49,10 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_ids.clear();
     m_sortRoom.clear();
     m_rowOfRecord.clear();
+    m_movedTo.clear();
     m_started.clear();
     m_counters.clear();
+    m_idsInAnswer = false;
 }
 
 template <typename T, typename Record, typename Hooks>
@@ -61,7 +64,7 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
     readAnswer(answer);
     matchKnown();
-    applyRecords(answer);
+    convertNew(answer);
     // The connections the answer no longer holds, let go of once the new
     // ones are made (none of them takes the place of an old one).
     m_next.clear();
@@ -78,21 +81,35 @@ void QConnectionRefill<T, Record, Hooks>::readAnswer(const std::vector<Record>& 
 {
     // As memory has the answer: each record's id (with its index), start
     // and counters.
+    // Whether they are the last answer's ids in its order, and whether
+    // they come in order (as a server lists them), seen in the same pass.
     const std::size_t count = answer.size();
-    m_answerIds.clear();
-    m_answerIds.reserve(count);
+    m_answerIds.resize(count);
     m_started.resize(count);
     m_counters.resize(count);
+    std::uint64_t* ids = m_answerIds.data();
+    const std::uint64_t* last = m_lastAnswerIds.data();
+    bool same = count == m_lastAnswerIds.size();
+    bool ordered = true;
+    std::uint64_t previous = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const Record& record = answer[i];
-        m_answerIds.push_back(std::uint64_t(quint32(Hooks::key(record))) << 32 | i);
+        const std::uint64_t id = std::uint64_t(quint32(Hooks::key(record))) << 32 | i;
+        ids[i] = id;
+        same = same && last[i] == id;
+        ordered = ordered && id >= previous;
+        previous = id;
         m_started[i] = Hooks::started(record);
         m_counters[i] = Hooks::counters(record);
     }
     // The same ids in the same order as the last answer: in the same order
-    // once sorted.
-    if (m_answerIds != m_lastAnswerIds)
-        sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
+    // once sorted (m_ids, or the last answer's own list). Ids in order are
+    // read from the answer's list itself, not sorted nor copied.
+    if (!same) {
+        m_idsInAnswer = ordered;
+        if (!ordered)
+            sortConnectionIds(m_answerIds, m_ids, m_sortRoom);
+    }
     m_lastAnswerIds.swap(m_answerIds);
 }
 
@@ -100,16 +117,18 @@ template <typename T, typename Record, typename Hooks>
 void QConnectionRefill<T, Record, Hooks>::matchKnown()
 {
     // No record or object is read here.
-    const std::size_t count = m_ids.size();
+    const std::vector<std::uint64_t>& sorted = ids();
+    const std::size_t count = sorted.size();
     m_next.clear();
     m_next.reserve(count);
     m_rowOfRecord.resize(count);
+    m_movedTo.assign(m_known.size(), kGone);
     auto old = m_known.begin();
     const auto oldEnd = m_known.end();
     std::uint64_t slot = 0;
     for (std::size_t k = 0; k < count; ++k) {
-        const std::uint64_t id = m_ids[k] >> 32;
-        const quint32 index = quint32(m_ids[k]);
+        const std::uint64_t id = sorted[k] >> 32;
+        const quint32 index = quint32(sorted[k]);
         // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
         slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
         const std::int64_t started = m_started[index];
@@ -120,6 +139,7 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
         known.started = started;
         if (old != oldEnd && old->slot == slot && old->started == started) {
             known.entry.swap(old->entry);
+            m_movedTo[std::size_t(old - m_known.begin())] = quint32(m_next.size() - 1);
             ++old;
         }
         m_rowOfRecord[index] = quint32(m_next.size() - 1);
@@ -128,33 +148,30 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
 }
 
 template <typename T, typename Record, typename Hooks>
-void QConnectionRefill<T, Record, Hooks>::applyRecords(const std::vector<Record>& answer)
+void QConnectionRefill<T, Record, Hooks>::convertNew(const std::vector<Record>& answer)
 {
-    using refillpasses::fetchAhead;
-    using refillpasses::kFetchAhead;
-    // The known connections lie in the order of the ids, as m_ids does;
-    // the counters of each are read from their flat copy, not its record.
+    // The known connections lie in the order of the ids, as ids() does;
+    // their objects are not visited here.
+    const std::vector<std::uint64_t>& sorted = ids();
     const std::size_t count = m_known.size();
     for (std::size_t k = 0; k < count; ++k) {
-        // The object a few steps ahead (the part the counters are in, and
-        // the refill's number), and its counters.
-        if (k + kFetchAhead < count) {
-            if (T* ahead = m_known[k + kFetchAhead].entry.data()) {
-                fetchAhead(ahead, qMin(sizeof(T), std::size_t(128)));
-                fetchAhead(&Hooks::index(*ahead));
-                fetchAhead(&m_counters[quint32(m_ids[k + kFetchAhead])], sizeof(typename Hooks::Counters));
-            }
-        }
-        const quint32 index = quint32(m_ids[k]);
         Known& known = m_known[k];
-        if (known.entry) {
-            known.changed = Hooks::assign(*known.entry, m_counters[index]);
-        } else {
-            known.entry = Hooks::convert(answer[index]);
-            known.changed = kAllColumns;
-        }
+        if (known.entry)
+            continue;
+        known.entry = Hooks::convert(answer[quint32(sorted[k])]);
+        known.changed = kAllColumns;
+        known.made = true;
         Hooks::index(*known.entry) = quint32(k);
     }
+}
+
+// Put in the loops of takeShown and takeFresh: a call for every row would
+// cost what visiting the object once saves.
+template <typename T, typename Record, typename Hooks>
+Q_ALWAYS_INLINE quint32 QConnectionRefill<T, Record, Hooks>::assignKnown(std::size_t k, T& entry)
+{
+    Hooks::index(entry) = quint32(k);
+    return Hooks::assign(entry, m_counters[quint32(ids()[k])]);
 }
 
 template <typename T, typename Record, typename Hooks>
@@ -162,33 +179,41 @@ int QConnectionRefill<T, Record, Hooks>::takeShown(const QList<Item>& shown, QRe
 {
     using refillpasses::fetchAhead;
     constexpr int kAhead = int(refillpasses::kFetchAhead);
-    // Each shown entry found through the index its object keeps, and taken
-    // only if that index holds this very object (not one of an earlier
-    // answer, nor of another table).
+    // Each shown entry found through the number its object keeps (its
+    // place in the last answer, m_movedTo), and taken only if that place
+    // holds this very object (not one of an earlier answer, nor of another
+    // table).
     const int shownCount = shown.size();
+    const std::size_t lastCount = m_movedTo.size();
+    const quint32* movedTo = m_movedTo.data();
     rows.shownRows.resize(qMin(shownCount, rows.changedColumns.size()));
     int* shownRows = rows.shownRows.data();
     quint32* changed = rows.changedColumns.data();
     int made = 0;
     for (int row = 0; row < shownCount; ++row) {
         // The list's node two steps ahead, the object one step ahead (its
-        // node fetched a step before).
+        // node fetched a step before): the part the counters are in, and
+        // its number.
         if (row + 2 * kAhead < shownCount)
             fetchAhead(&shown.at(row + 2 * kAhead));
         if (row + kAhead < shownCount) {
-            if (T* ahead = shown.at(row + kAhead).data())
+            if (T* ahead = shown.at(row + kAhead).data()) {
+                fetchAhead(ahead, qMin(sizeof(T), std::size_t(128)));
                 fetchAhead(&Hooks::index(*ahead));
+            }
         }
         T* entry = shown.at(row).data();
         if (!entry)
             continue;
-        const quint32 index = Hooks::index(*entry);
-        if (index >= m_known.size())
+        const quint32 last = Hooks::index(*entry);
+        if (last >= lastCount || movedTo[last] == kGone)
             continue;
+        const quint32 index = movedTo[last];
         Known& known = m_known[index];
         if (known.entry.data() != entry || known.placed)
             continue;
         known.placed = true;
+        known.changed = assignKnown(index, *entry);
         shownRows[made] = row;
         changed[made] = known.changed;
         ++made;
@@ -210,10 +235,14 @@ void QConnectionRefill<T, Record, Hooks>::takeFresh(QRefilledList<T>& rows, int 
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count)
             fetchAhead(&m_known[m_rowOfRecord[i + kFetchAhead]]);
-        Known& known = m_known[m_rowOfRecord[i]];
+        const quint32 k = m_rowOfRecord[i];
+        Known& known = m_known[k];
         if (known.placed)
             continue;
         known.placed = true;
+        // A known connection the table did not show: its counters too.
+        if (!known.made)
+            assignKnown(k, *known.entry);
         rows.fresh.append(known.entry);
         changed[made++] = kAllColumns;
     }

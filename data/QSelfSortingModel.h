@@ -317,12 +317,15 @@ private:
         QVector<Item> removed;
         removed.reserve(shownCount - kept);
         // Through an iterator: the list detached once, not at each access.
+        // A kept row changes places by its node's pointer (swapItemsAt): its
+        // node, one block of the heap per row, is not read or written, and
+        // the place it leaves holds a node of no use until it is written.
         const auto at = rows.begin();
         int k = 0;
         for (int row = 0; row < shownCount; ++row) {
             if (k < kept && shownRows[k] == row) {
                 if (k != row)
-                    at[k] = std::move(at[row]);
+                    rows.swapItemsAt(k, row);
                 movedTo[row] = k++;
             } else {
                 removed.append(std::move(at[row]));
@@ -342,7 +345,9 @@ private:
             const int position = positions.at(row);
             if (position < kept) {
                 if (position != row) {
-                    at[row] = std::move(at[position]);
+                    // The node of no use goes to `position`, a row this
+                    // walk writes later (it writes each row once).
+                    rows.swapItemsAt(row, position);
                     if (keyAt)
                         keyAt[row] = std::move(keyAt[position]);
                 }
@@ -392,7 +397,13 @@ private:
     QVector<int> sortedNewPositions(const QVector<QSortKey>& keys, int kept, int count) const
     {
         QVector<int> positions;
-        if (m_sortColumn < 0 || count <= kept) {
+        // New rows that come in order (a server's new connections, by id)
+        // are taken as they come, as the stable sort would leave them.
+        bool inOrder = true;
+        for (int i = kept + 1; inOrder && m_sortColumn >= 0 && i < count; ++i)
+            inOrder = !sortsBefore(keys.at(i), keys.at(i - 1));
+        if (m_sortColumn < 0 || count <= kept || inOrder) {
+            positions.reserve(qMax(0, count - kept));
             for (int i = kept; i < count; ++i)
                 positions.append(i);
             return positions;

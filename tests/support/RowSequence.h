@@ -60,6 +60,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -378,14 +379,44 @@ struct RowList {
     // command `plainWork` does plainly, in the same run, what the command
     // did to the list (its rows shown by a plain model and view, the rows
     // it acted on clicked there, the list filled again), given the model
-    // before and after the command, and says how long that took; the
-    // command may take `commandAllowance` beside it. A busy machine slows
-    // both sides; a step that grows with the square of the rows outgrows
-    // the factor. QUORVANE_TEST_TIME_SCALE widens the allowance (an
+    // before and after the command, and says how long that kept the window
+    // thread on a processor (a ThreadClock around the plain work); the
+    // command's own processor time on that thread may take
+    // `commandAllowance` beside it, its floor never below
+    // kLeastCommandFloor. Processor time, not wall time: other programs on a
+    // busy machine lengthen the wall time of both sides unevenly (a
+    // preemption in the middle of one command), not what the thread itself
+    // does; a step that grows with the square of the rows outgrows the
+    // factor either way. QUORVANE_TEST_TIME_SCALE widens the allowance (an
     // instrumented build slows the console's code, not Qt's). Not set: no
     // bound.
     std::function<sidebyside::Millis(const State& before, const State& after)> plainWork;
     sidebyside::Allowance commandAllowance{1, std::chrono::milliseconds(0)};
+};
+
+// The least floor of a command's bound: a plain figure of a few
+// milliseconds must not fail a console whose command opened a dialog (its
+// first layout, fonts, style) or read the stand-in's reply.
+constexpr std::chrono::milliseconds kLeastCommandFloor{500};
+
+// The processor time the calling thread (the window's, where every command
+// and the plain work run) spent since the clock was started.
+class ThreadClock
+{
+public:
+    ThreadClock() { restart(); }
+    void restart() { m_start = now(); }
+    sidebyside::Millis elapsed() const { return now() - m_start; }
+
+private:
+    static sidebyside::Millis now()
+    {
+        timespec time{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+        return sidebyside::Millis(double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6);
+    }
+
+    sidebyside::Millis m_start{};
 };
 
 // Refresh, answering the question whether to drop the changes either way;
@@ -484,15 +515,16 @@ bool check(const std::string& description, Session& session, const RowList<State
                 if (detail::verbose())
                     std::cerr << "  " << (i + 1) << ". " << text << std::endl;
                 const State before = list.plainWork ? model.now : State();
-                QElapsedTimer took;
-                took.start();
+                const ThreadClock took;
                 command->run(model, session);
-                const sidebyside::Millis elapsed(double(took.nsecsElapsed()) / 1e6);
+                const sidebyside::Millis spent = took.elapsed();
                 command->apply(model);
                 const std::string after = "command " + std::to_string(i + 1) + " (" + text + ")";
-                if (list.plainWork)
-                    detail::expectWithinBound(after, elapsed, list.plainWork(before, model.now),
-                                              list.commandAllowance);
+                if (list.plainWork) {
+                    const sidebyside::Allowance allowance{
+                        list.commandAllowance.factor, std::max(list.commandAllowance.floor, kLeastCommandFloor)};
+                    detail::expectWithinBound(after, spent, list.plainWork(before, model.now), allowance);
+                }
                 if (list.check)
                     list.check(session, model, after);
                 detail::expectSaveState(session, !same(*model.stored, model.now), after);

@@ -28,9 +28,12 @@ namespace {
 // other tests running the console's commands took at most 2.6 times the plain
 // work (the plain model builds an item for every cell; the console opens a
 // dialog, loads from the server); a Delete that fills the list again for
-// each selected row took 2.7 s for 365 rows beside 85 ms. The floor covers a
-// dialog's first showing and a scheduler's pause on a loaded machine.
-constexpr sidebyside::Allowance kCommandAllowance{5, std::chrono::seconds(1)};
+// each selected row took 2.7 s for 365 rows beside 85 ms. Both sides are the
+// window thread's processor time, which a scheduler's pause on a loaded
+// machine does not lengthen: at a load of 35 on eight cores the console's
+// commands took at most 62 ms beside 50 ms of plain work, and that Delete
+// 1.0 s for 250 rows. The floor covers a dialog's first showing.
+constexpr sidebyside::Allowance kCommandAllowance{5, std::chrono::milliseconds(500)};
 
 // The characters of a text the plain view shows, as the console's views
 // bound theirs.
@@ -72,8 +75,8 @@ public:
             clicked.push_back(int(i * std::size_t(shown) / count));
         QCoreApplication::processEvents();
 
-        QElapsedTimer clock;
-        clock.start();
+        // The window thread's processor time, as the command's is taken.
+        const ThreadClock clock;
         if (!clicked.empty())
             session.clickRows(m_view, clicked);
         const std::vector<int> kept = Session::selectedViewRows(m_view);
@@ -85,7 +88,7 @@ public:
         }
         m_view->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         QCoreApplication::processEvents();
-        return sidebyside::Millis(double(clock.nsecsElapsed()) / 1e6);
+        return clock.elapsed();
     }
 
 private:

@@ -1,7 +1,7 @@
 // Every limit the console checks on what is typed, tried one below it, at
 // it and one past it, typed with the keys as a user types them: the number
 // fields of the pages at both ends of their ranges, and the logon message's
-// length, pasted. A number within the range is stored as typed (the cache
+// length, pasted, and the cookie key's, typed. A number within the range is stored as typed (the cache
 // holds it and Save is on); one past it is refused, with its reason on the
 // field (tool tip and what a screen reader reads with it) naming the limit,
 // and Save stays off. A stored number past a field's limit is shown whole
@@ -246,6 +246,8 @@ private slots:
     void storedPastTheLimitKept();
     void logonMessageAtItsLimit_data();
     void logonMessageAtItsLimit();
+    void cookieKeyAtItsLength_data();
+    void cookieKeyAtItsLength();
 };
 
 void NumberLimitsTest::numberAtItsLimits_data()
@@ -420,6 +422,49 @@ void NumberLimitsTest::logonMessageAtItsLimit()
         QVERIFY2(told.contains(QLocale().toString(kLimit)), qPrintable(told));
     else
         QVERIFY2(!told.contains(QLocale().toString(kLimit)), qPrintable(told));
+}
+
+void NumberLimitsTest::cookieKeyAtItsLength_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::newRow("31") << 31;
+    QTest::newRow("32") << 32;
+    QTest::newRow("33") << 33;
+}
+
+// The cookie key takes exactly 32 characters typed: one fewer is refused
+// with its reason on the field; a 33rd key is not added, and the field says
+// so.
+void NumberLimitsTest::cookieKeyAtItsLength()
+{
+    QFETCH(int, length);
+    constexpr int kLength = 32;
+    QLineEdit* edit = inputField(QStringLiteral("cookiesha256LineEdit"));
+    QVERIFY(edit);
+    veltrano::gui::RejectedInput& rejected = m_window->rejectedInput();
+    const QString stored = ctx()->serverConfig()->cookiesha256key();
+    QString typed;
+    for (int i = 0; i < length; ++i)
+        typed.append(QLatin1Char("kV7qR2mX9pL4tZ8w"[i % 16]));
+    typeOver(edit, typed);
+    const QString kept = typed.left(kLength);
+    QVERIFY(edit->text() == kept);
+    const QString told = edit->toolTip() + QLatin1Char('\n') + readDescription(edit);
+    if (length < kLength) {
+        QVERIFY(rejected.isRejected(edit));
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(ctx()->serverConfig()->cookiesha256key() == stored);
+        QVERIFY2(rejected.reasons().constLast().contains(QString::number(kLength)), qPrintable(rejected.reasons().constLast()));
+        QVERIFY2(told.contains(rejected.reasons().constLast()), qPrintable(told));
+        return;
+    }
+    QVERIFY2(!rejected.isRejected(edit), qPrintable(rejected.reasons().join(QLatin1Char('\n'))));
+    QVERIFY(ctx()->serverConfig()->cookiesha256key() == kept);
+    QVERIFY(saveButton()->isEnabled());
+    if (length > kLength)
+        QVERIFY2(told.contains(QLocale().toString(kLength)), qPrintable(told));
+    else
+        QVERIFY2(!told.contains(QLocale().toString(kLength)), qPrintable(told));
 }
 
 QTEST_MAIN(NumberLimitsTest)

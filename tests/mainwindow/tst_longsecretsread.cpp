@@ -301,9 +301,9 @@ private:
         QTest::keyClick(show, Qt::Key_Space);
         QCoreApplication::processEvents();
         QVERIFY2(show->isChecked(), qPrintable(what));
-        QVERIFY2(readsStart(field, secret), qPrintable(what + QStringLiteral(": Show reads no start of the secret")));
         fault = overRead(field, secret, false);
         QVERIFY2(fault.isEmpty(), qPrintable(what + QStringLiteral(", shown: ") + fault));
+        QVERIFY2(readsStart(field, secret), qPrintable(what + QStringLiteral(": Show reads no start of the secret")));
 
         QTest::keyClick(show, Qt::Key_Space);
         QCoreApplication::processEvents();

@@ -201,6 +201,9 @@ class ServerWalkTest : public QObject
     struct Walk {
         Steps steps;
         int windows = 0;
+        // Where each window opened, and its kind (its class and name).
+        QSet<QString> opened;
+        QSet<QString> kinds;
         // Whether the walk ran out of time before it had pressed everything.
         bool unfinished = false;
         std::chrono::milliseconds wall{};
@@ -262,6 +265,8 @@ class ServerWalkTest : public QObject
     void lookAt(QWidget* window, const QString& place, int depth, Walk& walk)
     {
         ++walk.windows;
+        walk.opened.insert(place);
+        walk.kinds.insert(QLatin1String(window->metaObject()->className()) + QLatin1Char(' ') + window->objectName());
         if (window->isModal() || QApplication::activeModalWidget() == window)
             modalguard::claim(window);
         QCoreApplication::processEvents();
@@ -583,9 +588,19 @@ private slots:
             std::printf("fault: %s\n", qPrintable(fault));
         std::fflush(stdout);
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
-        // The walk over long texts found the windows the short one found.
-        QVERIFY2(walk.windows >= plain.windows,
-                 qPrintable(QStringLiteral("%1 windows against %2").arg(walk.windows).arg(plain.windows)));
+        // Where one walk opened a window the other did not: the first row
+        // of a list may be another record from one load to the next (a
+        // token the stand-in made anew), and what it opens with it.
+        for (const QString& place : plain.opened - walk.opened)
+            std::printf("opened over short texts only: %s\n", qPrintable(place));
+        for (const QString& place : walk.opened - plain.opened)
+            std::printf("opened over long texts only: %s\n", qPrintable(place));
+        std::fflush(stdout);
+        // The walk over long texts opened every kind of window the short one
+        // opened.
+        QStringList missed = (plain.kinds - walk.kinds).values();
+        missed.sort();
+        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not opened over long texts: ") + missed.join(QStringLiteral(", "))));
         QVERIFY(plain.windows >= 20);
     }
 };

@@ -3,7 +3,9 @@
 // failure ends the session and makes the load answer false. loadAllAreas
 // loads the areas one after another, each followed by its fillers. The
 // replaced members and the answers are let go on the worker pool after the
-// load (RetiredData), but for the web-access resources, whose pictures are
+// load (RetiredData), for a load of every area after each area's fillers (so
+// that no more than one area's answer is held beside the converted data),
+// but for the web-access resources, whose pictures are
 // made and go on this thread; a load of its own lets them go at once.
 
 #include "AppContextCall.h"
@@ -430,9 +432,12 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
         run();
         return filled();
     };
-    // An area's load, then its fillers.
+    // An area's load, then its fillers; what it replaced and its answer
+    // then go, before the next area's answer comes.
     auto loadThen = [&](std::unique_ptr<AreaLoad> load, const std::function<void()>& fillers) {
-        return loadArea(std::move(load)) && then(fillers);
+        const bool loaded = loadArea(std::move(load)) && then(fillers);
+        retired_.handOverSoFar();
+        return loaded;
     };
 
     if (!loadServerConfig())
@@ -449,6 +454,7 @@ bool AppContextQuorvaneAdmin::loadAllAreas(bool fillPages)
     });
     if (!serverFilled)
         return false;
+    retired_.handOverSoFar();
 
     // An area the server does not report keeps nothing of an earlier load.
     if (!isGatewaySupported_)

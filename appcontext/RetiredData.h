@@ -65,6 +65,11 @@ public:
         keep(std::exchange(member, std::forward<U>(value)));
     }
 
+    // Hands what is kept so far to the pool, inside a batch too: a load of
+    // several areas lets each area's answer go once its pages show it,
+    // instead of holding every answer until the last area is in.
+    void handOverSoFar() { handOver(); }
+
     // Has a thread of the pool started. Called before any secret is handled:
     // the thread's first steps (its start, the first calls it makes) then
     // leave no secret behind on its stack.

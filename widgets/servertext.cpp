@@ -24,6 +24,7 @@ constexpr int kShownComboLength = 30;
 constexpr char kOwnToolTip[] = "quorvane-server-text-tooltip";
 constexpr char kOwnDescription[] = "quorvane-server-text-description";
 constexpr char kOwnPolicy[] = "quorvane-server-text-policy";
+constexpr char kOwnWrap[] = "quorvane-server-text-wrap";
 
 bool isCut(const QString& text)
 {
@@ -54,6 +55,12 @@ void noteCut(QWidget* widget, const QString& note)
             QSizePolicy policy = widget->sizePolicy();
             policy.setHorizontalPolicy(QSizePolicy::Ignored);
             widget->setSizePolicy(policy);
+            // A cut text stands on one line: wrapped, its start would make
+            // the window taller than the screen.
+            if (auto* label = qobject_cast<QLabel*>(widget); label && label->wordWrap()) {
+                widget->setProperty(kOwnWrap, true);
+                label->setWordWrap(false);
+            }
         }
         widget->setToolTip(note);
         widget->setAccessibleDescription(note);
@@ -64,6 +71,9 @@ void noteCut(QWidget* widget, const QString& note)
     widget->setToolTip(widget->property(kOwnToolTip).toString());
     widget->setAccessibleDescription(widget->property(kOwnDescription).toString());
     widget->setSizePolicy(widget->property(kOwnPolicy).value<QSizePolicy>());
+    if (auto* label = qobject_cast<QLabel*>(widget); label && widget->property(kOwnWrap).toBool())
+        label->setWordWrap(true);
+    widget->setProperty(kOwnWrap, QVariant());
     widget->setProperty(kOwnToolTip, QVariant());
     widget->setProperty(kOwnDescription, QVariant());
     widget->setProperty(kOwnPolicy, QVariant());
@@ -92,6 +102,11 @@ QString serverTextNote(const QString& text)
     return QCoreApplication::translate("ServerText", "This text has %L1 characters; the first %L2 are shown.")
         .arg(text.size())
         .arg(data::kLongestCellText);
+}
+
+void noteServerText(QWidget* widget, const QString& value)
+{
+    noteCut(widget, serverTextNote(value));
 }
 
 void setServerText(QLabel* label, const QString& text)

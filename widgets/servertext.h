@@ -30,6 +30,12 @@ QString serverText(const QString& format, const QString& value);
 // for a text shown whole.
 QString serverTextNote(const QString& text);
 
+// For a widget that shows serverText(value) within a text of its own (a
+// label in rich text): notes the length of a cut value as the setters below
+// do, and has the widget no longer ask for the width of its start; gives it
+// back what it had for a value shown whole.
+void noteServerText(QWidget* widget, const QString& value);
+
 void setServerText(QLabel* label, const QString& text);
 void setServerText(QLabel* label, const QString& format, const QString& value);
 void setServerText(QAbstractButton* button, const QString& text);

@@ -5,6 +5,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "security/QACMELog.h"
 #include "ui_acmelogdialog.h"
+#include "servertext.h"
 #include "dialogflags.h"
 
 #include <QHeaderView>
@@ -65,12 +66,14 @@ void AcmeLogDialog::updateDetails()
 {
     const QModelIndex source = m_proxyModel->mapToSource(m_ui->logTableView->currentIndex());
     if (!source.isValid()) {
-        m_ui->detailsLabel->clear();
+        veltrano::gui::setServerText(m_ui->detailsLabel, QString());
         return;
     }
     const auto entry = m_model->data(source, QACMELogModel::EntryRole).value<QACMELogEntryPtr>();
-    // Details of megabytes are shown by their start.
-    m_ui->detailsLabel->setText(tr("Details: ") + veltrano::data::shownInCell(entry ? entry->details() : QString()));
+    // Details of megabytes are shown by their start, on one line, their
+    // length noted.
+    veltrano::gui::setServerText(m_ui->detailsLabel, tr("Details: ") + QStringLiteral("%1"),
+                                 entry ? entry->details() : QString());
 }
 
 void AcmeLogDialog::refresh()

@@ -7,6 +7,7 @@
 #include "linkfocus.h"
 #include "refusalline.h"
 #include "ui_acmeproviderdialog.h"
+#include "servertext.h"
 #include "dialogflags.h"
 
 #include <QCheckBox>
@@ -92,7 +93,7 @@ ACMEProviderDialog::ACMEProviderDialog(QList<QACMEProviderPtr>* providers, int* 
         // provider, as the page names it.
         for (const QACMEProviderPtr& provider : qAsConst(*m_providers)) {
             // Named by its start where the description runs to megabytes.
-            combo->addItem(veltrano::data::shownInCell(provider->description()), int(provider->id()));
+            veltrano::gui::addServerItem(combo, provider->description(), int(provider->id()));
             if (!chosen && int(provider->id()) == *m_selectedProviderId) {
                 chosenIndex = combo->count() - 1;
                 chosen = provider;
@@ -128,11 +129,11 @@ QString ACMEProviderDialog::documentationText(const QString& description, const 
     const QUrl url(link.size() <= kLongestLink ? link : QString(), QUrl::StrictMode);
     if (url.isValid() && url.scheme() == QLatin1String("https") && !url.host().isEmpty()) {
         return tr("More info about the provider %1 and its configuration can be found <a href=\"%2\"> here</a>")
-            .arg(veltrano::data::shownInCell(description).toHtmlEscaped(),
+            .arg(veltrano::gui::serverText(description).toHtmlEscaped(),
                  url.toString(QUrl::FullyEncoded).toHtmlEscaped());
     }
     return tr("More info about the provider %1 and its configuration can be found in its documentation.")
-        .arg(veltrano::data::shownInCell(description).toHtmlEscaped());
+        .arg(veltrano::gui::serverText(description).toHtmlEscaped());
 }
 
 void ACMEProviderDialog::openLink(const QString& link)
@@ -189,6 +190,7 @@ void ACMEProviderDialog::updateProviderGUI(const QACMEProviderPtr& provider)
     m_shownRenewalDays = m_ui->AcmeProviderSelectRenewBeforeExpiryLineEdit->text();
     m_ui->AcmeProviderSelectECCCheckBox->setChecked(provider->eccCertificate());
     m_ui->AcmeProviderSelectLinkLabel->setText(documentationText(provider->description(), provider->documentationLink()));
+    veltrano::gui::noteServerText(m_ui->AcmeProviderSelectLinkLabel, provider->description());
 }
 
 bool ACMEProviderDialog::checkData()

@@ -505,21 +505,23 @@ void AcmeTab::rdsecACMEUpdateCertificateStatus()
     if (!config)
         return;
     QLabel* label = ui()->bastorinACMECurrentStatusLabel;
+    // The request log's message is the server's: its start, with a note of
+    // its length where it is long.
     if (!config->acmeEnabled()) {
         label->setStyleSheet(QString());
-        label->clear();
+        veltrano::gui::setServerText(label, QString());
         return;
     }
     const auto log = context()->rdsecAcmeLog();
     const auto last = log.isEmpty() ? veltrano::data::security::QACMELogEntryPtr() : log.last();
     if (context()->rdsecAcmeLogFinished()) {
         if (!last) {
-            label->clear();
+            veltrano::gui::setServerText(label, QString());
         } else {
             label->setStyleSheet(last->type() == QACMELogEntry::Success ? veltrano::gui::goodStyleSheet()
                                  : last->type() == QACMELogEntry::Error ? veltrano::gui::errorStyleSheet()
                                                                         : veltrano::gui::warningStyleSheet());
-            label->setText(last->message());
+            veltrano::gui::setServerText(label, last->message());
         }
         m_page.resetPollCount(SecurityTabHost::Poll::Acme);
         // The request may have installed a new certificate.
@@ -529,7 +531,7 @@ void AcmeTab::rdsecACMEUpdateCertificateStatus()
         return;
     }
     label->setStyleSheet(veltrano::gui::warningStyleSheet());
-    label->setText(last ? last->message() : QString());
+    veltrano::gui::setServerText(label, last ? last->message() : QString());
     // Past the polls' limit the request's row says since when it is not
     // asked about; choosing the tab again starts the polls again.
     if (!m_holdPolls && m_page.pollAgain(SecurityTabHost::Poll::Acme) == SecurityTabHost::PollAgain::LimitReached)

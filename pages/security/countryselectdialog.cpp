@@ -1,6 +1,7 @@
 #include "countryselectdialog.h"
 
 #include "ui_countryselectdialog.h"
+#include "servertext.h"
 #include "dialogflags.h"
 
 #include "KeyedHash.h"
@@ -337,10 +338,10 @@ CountrySelect::CountrySelect(const QString& selectedCountries, QWidget* parent, 
     connect(m_ui->selectEUPushButton, &QPushButton::clicked, this, &CountrySelect::selectEU);
 
     const QStringList kept = m_model->keptCodes();
-    m_ui->keptCodesLabel->setTextFormat(Qt::PlainText);
-    m_ui->keptCodesLabel->setText(
-        tr("Also allowed and kept as stored (not in this list): %1")
-            .arg(veltrano::data::shownInCell(kept, QStringLiteral(", "))));
+    // The codes are the server's: their start, on one line, and their
+    // length noted where they are long.
+    veltrano::gui::setServerText(m_ui->keptCodesLabel, tr("Also allowed and kept as stored (not in this list): %1"),
+                                 kept.join(QStringLiteral(", ")));
     m_ui->keptCodesLabel->setVisible(!kept.isEmpty());
 }
 

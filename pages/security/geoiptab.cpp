@@ -233,7 +233,7 @@ void GeoIPTab::rdsecUpdateGeoIPSelectedCountries()
     codes.replace(QLatin1Char(','), QLatin1Char(' '));
     QLabel* label = ui()->bastorinGeoIPSelectedCountriesLabel;
     const QSignalBlocker blocker(label);
-    label->setText(tr("Selected countries: ") + codes);
+    veltrano::gui::setServerText(label, tr("Selected countries: ") + QStringLiteral("%1"), codes);
 }
 
 // ---- database state -------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "refusalline.h"
 #include "ui_logonhoursdialog.h"
 #include "dialogflags.h"
+#include "servertext.h"
 #include "fieldtabkeys.h"
 
 #include <QCheckBox>
@@ -37,10 +38,14 @@ LogonHoursDialog::LogonHoursDialog(QLogonHours* logonHours, QWidget* parent, Qt:
     // The account name comes from the server: shown as text, never as
     // markup, and bounded as a cell shows it (a name of megabytes laid out
     // in a wrapped label would hold the dialog for minutes).
+    // A long name shows its start, noted with its length, and the label no
+    // longer asks for the width of that start (a dialog wider than the
+    // screen).
     m_ui->label->setTextFormat(Qt::RichText);
     m_ui->label->setText((m_logonHours->isGroup() ? tr("Logon Hours for group ") : tr("Logon Hours for user "))
-                         + QStringLiteral("<b>") + veltrano::data::shownInCell(m_logonHours->name()).toHtmlEscaped()
+                         + QStringLiteral("<b>") + serverText(m_logonHours->name()).toHtmlEscaped()
                          + QStringLiteral("</b>"));
+    noteServerText(m_ui->label, m_logonHours->name());
 
     switch (m_logonHours->logonType()) {
     case QLogonHours::AlwaysDenied:

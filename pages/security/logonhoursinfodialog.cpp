@@ -1,6 +1,7 @@
 #include "logonhoursinfodialog.h"
 
 #include "ui_logonhoursinfodialog.h"
+#include "servertext.h"
 #include "QDataDisplay.h"
 #include "dialogflags.h"
 
@@ -165,7 +166,7 @@ QString LogonHoursInfoDialog::describeLogonHours(const QLogonHoursPtr& logonHour
         return QString();
     const QLogonHours& rule = *logonHours;
     // Bounded as a cell shows it: the summary is laid out in a wrapped label.
-    const QString name = veltrano::data::shownInCell(rule.name()).toHtmlEscaped();
+    const QString name = serverText(rule.name()).toHtmlEscaped();
     const bool group = rule.isGroup();
 
     if (rule.logonType() == QLogonHours::AlwaysAllowed) {

@@ -16,6 +16,7 @@
 #include "mytableview.h"
 #include "security/QLogonHoursModel.h"
 #include "ui_logonhourstab.h"
+#include "servertext.h"
 #include "usergroupselectiondialog.h"
 
 #include <QAction>
@@ -136,6 +137,7 @@ void LogonHoursTab::sessionEnded()
 {
     m_rdsecLogonHoursModel->setList({});
     ui()->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
+    noteServerText(ui()->bastorinLogonHoursInfoLabel, QString());
 }
 
 void LogonHoursTab::rdsecUpdateLogonHoursList()
@@ -174,10 +176,14 @@ void LogonHoursTab::rdsecLogonHoursSelectionChanged(const QItemSelection&, const
     updateSelectionButtons(form->bastorinLogonHoursListView);
     // The summary follows the rule an edit would open: a row deselected by
     // a Ctrl+click leaves another selected one to describe.
-    if (const QLogonHoursPtr rule = selectedLogonHours())
+    // A long account name shows its start there, its length noted.
+    if (const QLogonHoursPtr rule = selectedLogonHours()) {
         form->bastorinLogonHoursInfoLabel->setText(LogonHoursInfoDialog::describeLogonHours(rule));
-    else
+        noteServerText(form->bastorinLogonHoursInfoLabel, rule->name());
+    } else {
         form->bastorinLogonHoursInfoLabel->setText(tr("Select a user or a group."));
+        noteServerText(form->bastorinLogonHoursInfoLabel, QString());
+    }
 }
 
 void LogonHoursTab::rdsecLogonHoursAdd()

@@ -7,6 +7,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "MainWindowInterface.h"
 #include "PageHost.h"
+#include "servertext.h"
 #include "ui_qvumdomaintab.h"
 
 #include "usermanagement/QUserDatabase.h"
@@ -51,8 +52,9 @@ void QvumDomainTab::refill()
 
 void QvumDomainTab::sessionEnded()
 {
-    ui()->domainInfoNetBiosNameText->clear();
-    ui()->domainInfoDNSNameText->clear();
+    // Cleared with the note a long name left.
+    setServerText(ui()->domainInfoNetBiosNameText, QString());
+    setServerText(ui()->domainInfoDNSNameText, QString());
 }
 
 void QvumDomainTab::qvumUpdateDomain()
@@ -60,11 +62,11 @@ void QvumDomainTab::qvumUpdateDomain()
     auto* form = ui();
     const QQVDomainPtr domain = context()->qvumDomain();
     if (domain->isIncomplete()) {
-        form->domainInfoDNSNameText->setText(tr("not configured"));
-        form->domainInfoNetBiosNameText->setText(tr("not configured"));
+        setServerText(form->domainInfoDNSNameText, tr("not configured"));
+        setServerText(form->domainInfoNetBiosNameText, tr("not configured"));
     } else {
-        form->domainInfoDNSNameText->setText(domain->dnsName());
-        form->domainInfoNetBiosNameText->setText(domain->netBiosName());
+        setServerText(form->domainInfoDNSNameText, domain->dnsName());
+        setServerText(form->domainInfoNetBiosNameText, domain->netBiosName());
     }
 }
 

@@ -5,6 +5,8 @@
 #include "resourcemultiedit.h"
 #include "webaccess/QResourceData.h"
 #include "dialogflags.h"
+#include "plaintooltip.h"
+#include "servertext.h"
 
 #include <QHeaderView>
 #include <QSignalBlocker>
@@ -145,9 +147,14 @@ LocalDevicesDialog::LocalDevicesDialog(veltrano::data::rdwebaccess::QResourceDat
         m_ui->camerasCheckBox->setTristate(true);
     } else {
         m_loadedCameraState = Qt::Unchecked;
-        if (!cameras.isEmpty())
-            m_ui->camerasCheckBox->setToolTip(
-                QStringLiteral("<qt>%1</qt>").arg(tr("Specific cameras: %1").arg(cameras.toHtmlEscaped())));
+        if (!cameras.isEmpty()) {
+            // The server's list: its start, and its length where it is long.
+            QString tip = tr("Specific cameras: %1").arg(veltrano::gui::serverText(cameras));
+            const QString note = veltrano::gui::serverTextNote(cameras);
+            if (!note.isEmpty())
+                tip += QLatin1Char('\n') + note;
+            m_ui->camerasCheckBox->setToolTip(veltrano::gui::plainToolTip(tip));
+        }
     }
     m_ui->camerasCheckBox->setCheckState(m_loadedCameraState);
 }

@@ -3,6 +3,7 @@
 #include "statuscolours.h"
 
 #include "ui_resourceeditdialog.h"
+#include "servertext.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "QDataDisplay.h"
@@ -329,7 +330,7 @@ void ResourceEditDialog::fillTerminalServerComboBox()
         if (!server || server->lastUpdated() == -1)
             continue;
         // A title of megabytes is shown by its start; the id picks the server.
-        combo->addItem(veltrano::data::shownInCell(server->title()), server->id());
+        veltrano::gui::addServerItem(combo, server->title(), server->id());
         if (!serverID.isEmpty() && server->id() == serverID)
             combo->setCurrentIndex(combo->count() - 1);
     }
@@ -354,7 +355,7 @@ void ResourceEditDialog::fillGatewayServerComboBox()
         if (!server || server->lastUpdated() == -1)
             continue;
         // A title of megabytes is shown by its start; the id picks the server.
-        combo->addItem(veltrano::data::shownInCell(server->title()), server->id());
+        veltrano::gui::addServerItem(combo, server->title(), server->id());
         if (!gatewayID.isEmpty() && server->id() == gatewayID)
             combo->setCurrentIndex(combo->count() - 1);
     }

@@ -2,6 +2,7 @@
 #include "storedtext.h"
 
 #include "ui_vlworkstationeditdialog.h"
+#include "servertext.h"
 
 #include "RejectedInput.h"
 #include "editorsupport.h"
@@ -112,7 +113,7 @@ void VLWorkstationEditDialog::fillGatewayServerComboBox()
         if (!server || server->lastUpdated() == -1)
             continue;
         // A title of megabytes is shown by its start; the id picks the server.
-        combo->addItem(veltrano::data::shownInCell(server->title()), server->id());
+        veltrano::gui::addServerItem(combo, server->title(), server->id());
         if (server->id() == m_agent->gatewayID())
             combo->setCurrentIndex(combo->count() - 1);
     }
@@ -201,8 +202,7 @@ void VLWorkstationEditDialog::updateLastError(QString p_error)
         return;
     }
     // The server's words, as plain text and by their start when very long.
-    m_ui->lastError->setTextFormat(Qt::PlainText);
-    m_ui->lastError->setText(veltrano::data::shownInCell(p_error));
+    veltrano::gui::setServerText(m_ui->lastError, p_error);
     m_ui->lastError->show();
 }
 

@@ -6,7 +6,7 @@
 
 #include "PageTab.h"
 
-#include <QStringListModel>
+#include "shownstringlistmodel.h"
 
 #include <memory>
 
@@ -45,8 +45,9 @@ private slots:
 
 private:
     std::unique_ptr<Ui::WebClientSecurityTab> m_ui;
-    // The server's own origin, then the extra origins in their stored order.
-    QStringListModel m_rdwcOriginsModel;
+    // The server's own origin, then the extra origins in their stored order,
+    // as cells show them (a long one by its start).
+    veltrano::gui::ShownStringListModel m_rdwcOriginsModel;
 };
 
 } // namespace veltrano::gui::webclient

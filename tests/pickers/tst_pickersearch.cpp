@@ -4,13 +4,17 @@
 // searches of the dialog, wiped when it closes).
 
 #include "PickerTestSupport.h"
+#include "QDataDisplay.h"
 #include "directory/QUserGroupInfoModel.h"
 #include "ui_usergrouppassworddialog.h"
 #include "ui_usergroupselectionadvanceddialog.h"
 #include "usergrouppassworddialog.h"
 #include "usergroupselectionadvanceddialog.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QLocale>
+#include <QScreen>
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QTest>
@@ -39,6 +43,7 @@ private slots:
     void okSaysWhatIsMissing();
     void credentialsRound();
     void credentialsStayWithTheirLocation();
+    void longDomainShownByItsStart();
 
 private:
     void openDirectory()
@@ -388,6 +393,70 @@ void TestPickerSearch::credentialsStayWithTheirLocation()
     };
     QCOMPARE(sent, expected);
     QVERIFY(ctx()->isLoggedIn());
+}
+
+// A domain whose name is tens of thousands of characters long: the location
+// box and the credentials dialog show its start and note its length, no
+// window grows past the screen, and the search still goes to the whole name.
+void TestPickerSearch::longDomainShownByItsStart()
+{
+    const std::string longName = std::string(40000, 'd') + ".example";
+    DirectorySample directory;
+    veltrano::thrift::common::DomainInfo local;
+    local.__set_localDomain(true);
+    local.__set_netBiosName("QUORVANE");
+    local.__set_dnsName("quorvane.example");
+    veltrano::thrift::common::DomainInfo joined;
+    joined.__set_localDomain(false);
+    joined.__set_netBiosName("JOINED");
+    joined.__set_dnsName(longName);
+    directory.setDomains({local, joined});
+    gateway(*fixture_).setDirectory(directory);
+    const QString whole = QString::fromStdString(longName);
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    // A shown start, the words around it and its note.
+    const int longestShown = veltrano::data::kLongestCellText + 200;
+
+    UserGroupSelectionAdvancedDialog search(QStringLiteral("joined"), 3, true);
+    search.init();
+    search.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&search));
+    auto* location = search.form()->locationComboBox;
+    QCOMPARE(location->currentIndex(), 1);
+    QCOMPARE(location->currentData().toString(), whole);
+    QVERIFY2(location->currentText().size() <= longestShown, qPrintable(QString::number(location->currentText().size())));
+    QVERIFY(whole.startsWith(location->currentText().left(veltrano::data::kLongestCellText - 1)));
+    QVERIFY(location->itemData(1, Qt::ToolTipRole).toString().contains(QLocale().toString(whole.size())));
+    QVERIFY2(search.width() <= screen.width(), qPrintable(QString::number(search.width())));
+
+    QString title;
+    QString label;
+    QString labelNote;
+    QSize credentialsSize;
+    bool missed = false;
+    onModal<UserGroupPasswordDialog>(
+        [&](UserGroupPasswordDialog* credentials) {
+            title = credentials->windowTitle();
+            QTest::keyClicks(credentials->form()->userLineEdit, QStringLiteral("reader"));
+            label = credentials->form()->userDomainLabel->text();
+            labelNote = credentials->form()->userDomainLabel->accessibleDescription();
+            credentialsSize = credentials->size();
+            QTest::mouseClick(credentials->form()->cancelButton, Qt::LeftButton);
+        },
+        &missed);
+    QTest::mouseClick(search.form()->searchButton, Qt::LeftButton);
+    QVERIFY(!missed);
+    QVERIFY2(title.size() <= longestShown, qPrintable(QString::number(title.size())));
+    QVERIFY(title.startsWith(QStringLiteral("User credentials for  ddd")));
+    QVERIFY2(label.size() <= longestShown, qPrintable(QString::number(label.size())));
+    QVERIFY(label.startsWith(QStringLiteral("reader@ddd")));
+    QVERIFY(labelNote.contains(QLocale().toString(whole.size())));
+    QVERIFY2(credentialsSize.width() <= screen.width(), qPrintable(QString::number(credentialsSize.width())));
+
+    // The refused search went to the whole name.
+    const auto calls = fixture_->server().journal().calls("gw:getUserGroupsInfo");
+    QCOMPARE(calls.size(), size_t(1));
+    QCOMPARE(text(calls[0].arguments[2]), whole);
 }
 
 QTEST_MAIN(TestPickerSearch)

@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QSize>
 #include <QStringList>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QWidget>
 
 namespace shownbounds {
@@ -43,8 +45,23 @@ inline QStringList overlong(QWidget* top, const QSize& room)
         check(widget, "tool tip", widget->toolTip());
         check(widget, "accessible name", widget->accessibleName());
         check(widget, "accessible description", widget->accessibleDescription());
-        if (auto* label = qobject_cast<QLabel*>(widget))
-            check(widget, "text", label->text());
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            // A label in rich text by what it shows, line by line (the
+            // markup and the lines of the console's own words around a
+            // shown start are not that start).
+            const bool rich = label->textFormat() == Qt::RichText
+                || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            if (!rich) {
+                check(widget, "text", label->text());
+            } else {
+                const QStringList lines = QTextDocumentFragment::fromHtml(label->text()).toPlainText().split(
+                    QChar(QChar::LineSeparator));
+                for (const QString& line : lines) {
+                    for (const QString& part : line.split(QLatin1Char('\n')))
+                        check(widget, "text", part);
+                }
+            }
+        }
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             check(widget, "text", button->text());
         if (auto* edit = qobject_cast<QLineEdit*>(widget))

@@ -2,6 +2,7 @@
 
 #include "ui_usergrouppassworddialog.h"
 #include "dialogflags.h"
+#include "servertext.h"
 
 #include <QFontMetrics>
 #include <QScreen>
@@ -20,10 +21,11 @@ UserGroupPasswordDialog::UserGroupPasswordDialog(QString domain, QWidget* parent
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &UserGroupPasswordDialog::cancel);
     connect(m_ui->userLineEdit, &QLineEdit::textChanged, this, &UserGroupPasswordDialog::textChangedEvent);
 
-    // The label repeats what was typed; it must never be read as markup.
-    m_ui->userDomainLabel->setTextFormat(Qt::PlainText);
-    setWindowTitle(tr("User credentials for  ") + m_domain);
-    m_ui->userDomainLabel->setText(QLatin1Char('@') + m_domain);
+    // The label repeats what was typed; it must never be read as markup. The
+    // domain is the server's: a long one shows its start, and the label
+    // notes its length.
+    setWindowTitle(tr("User credentials for  ") + serverText(m_domain));
+    setServerText(m_ui->userDomainLabel, QStringLiteral("@%1"), m_domain);
 
     // The title names the domain the credentials are for: the dialog is wide
     // enough to show it whole beside the title bar's buttons (the title bar
@@ -64,7 +66,7 @@ void UserGroupPasswordDialog::cancel()
 
 void UserGroupPasswordDialog::textChangedEvent(const QString& text)
 {
-    m_ui->userDomainLabel->setText(text + QLatin1Char('@') + m_domain);
+    m_ui->userDomainLabel->setText(text + QLatin1Char('@') + serverText(m_domain));
 }
 
 } // namespace veltrano::gui

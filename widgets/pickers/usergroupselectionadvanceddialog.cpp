@@ -7,6 +7,7 @@
 #include "firstrowkeys.h"
 #include "refusalline.h"
 #include "ui_usergroupselectionadvanceddialog.h"
+#include "servertext.h"
 #include "usergrouppassworddialog.h"
 #include "rowactions.h"
 #include "tableviews.h"
@@ -62,7 +63,7 @@ void UserGroupSelectionAdvancedDialogBase::init()
     for (int i = 0; i < domains.size(); ++i) {
         const QDomainInfo& domain = domains.at(i);
         const QString name = domain.localDomain() ? domain.netBiosName() : domain.dnsName();
-        m_ui->locationComboBox->addItem(name, name);
+        addServerItem(m_ui->locationComboBox, name, name);
         if (m_location.compare(domain.netBiosName(), Qt::CaseInsensitive) == 0
             || m_location.compare(domain.dnsName(), Qt::CaseInsensitive) == 0)
             current = i;

@@ -4,6 +4,7 @@
 #include "closeifsessionended.h"
 #include "refusalline.h"
 #include "ui_usergroupselectiondialog.h"
+#include "servertext.h"
 #include "usergroupselectionadvanceddialog.h"
 #include "dialogflags.h"
 
@@ -102,7 +103,7 @@ void UserGroupSelectionDialogBase::init()
     m_domains = getDomains();
     for (const QDomainInfo& domain : qAsConst(m_domains)) {
         const QString name = domain.localDomain() ? domain.netBiosName() : domain.dnsName();
-        m_ui->locationComboBox->addItem(name, name);
+        addServerItem(m_ui->locationComboBox, name, name);
     }
 
     showRefusal(tr("Type one or more names and press \"Check Name\"."));

@@ -6,18 +6,24 @@
 // and on each presses every enabled button, double-clicks the first row of
 // every list and chooses every entry of each list's row menu; in each window
 // that opens it does the same once more (two windows deep), and closes each
-// with Escape. Nothing it sees holds more of a text than a shown start and
-// its note, no window is larger than the screen, and each step takes no more
-// of the window's thread than the same step over the stored short texts, side
-// by side in the same run.
+// with Escape, or its Cancel where Escape leaves it open; it claims each
+// dialog it acts on, so that none is left open to block the next step.
+// Nothing it sees holds more of a text than a shown start and its note, no
+// window is larger than the screen (no smaller than 1024 x 768), and each
+// step takes no more of the window's thread than four times the same step
+// over the stored short texts and a second, side by side in the same run.
+// It prints how many windows it opened, and stops where it stands past its
+// time limit (which then fails it).
 //
 // Skipped, as they end the session or store or take data away in a way that
 // would change what the rest of the walk sees: the menu's Connect,
 // Disconnect, Exit, Refresh and Save, its entries that open a web browser,
 // and every button or row-menu entry that saves, deletes, removes, ends a
-// session or restarts a service (kSkipped), or that its page marks as ending
-// a session or taking data away.
+// session, restarts a service or has the server request a certificate
+// (kSkipped), or that its page marks as ending a session or taking data
+// away; in a dialog, the buttons that close it (OK, Cancel, Close).
 
+#include "ModalGuard.h"
 #include "ShownTextBounds.h"
 #include "WindowTestSupport.h"
 #include "ViewClicks.h"
@@ -37,7 +43,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDeadlineTimer>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -70,12 +79,32 @@ constexpr int kLongText = 4 * 1024 * 1024;
 // Each step over long texts beside the same step over short ones.
 constexpr int kRatio = 4;
 constexpr std::chrono::milliseconds kFloor(1000);
+// How long each walk may run before it stops where it stands: together
+// within the suite's limit for the program.
+constexpr std::chrono::seconds kShortWalkLimit(120);
+constexpr std::chrono::seconds kLongWalkLimit(360);
 
 // Words in a button's or entry's name or text that mark what the walk does
 // not press.
 const char* const kSkipped[] = {"save",  "delete", "remove", "disconnect", "exit",    "quit",   "restart",
                                 "stop",  "reset",  "unblock", "logoff",    "log off", "revoke", "reboot",
-                                "shutdown", "website", "manual", "connect",  "refresh", "unregister"};
+                                "shutdown", "website", "manual", "connect",  "refresh", "unregister", "recreate"};
+
+// Whether a button of a dialog takes or drops what the dialog holds and
+// closes it (OK, Cancel, Close): how the walk leaves a dialog, not a step
+// into it.
+bool closesDialog(const QString& name, const QString& text)
+{
+    static const char* const kClosing[] = {"ok", "cancel", "close", "exit", "done", "apply"};
+    const QString shown = text.toLower().remove(QLatin1Char('&')).trimmed();
+    const QString lowerName = name.toLower();
+    for (const char* word : kClosing) {
+        const QLatin1String closing(word);
+        if (shown == closing || lowerName.startsWith(closing) || lowerName.endsWith(closing + QLatin1String("button")))
+            return true;
+    }
+    return false;
+}
 
 bool skipped(const QString& name, const QString& text)
 {
@@ -172,6 +201,12 @@ class ServerWalkTest : public QObject
     struct Walk {
         Steps steps;
         int windows = 0;
+        // Where each window opened, and its kind (its class and name).
+        QSet<QString> opened;
+        QSet<QString> kinds;
+        // Whether the walk ran out of time before it had pressed everything.
+        bool unfinished = false;
+        std::chrono::milliseconds wall{};
         QSet<QString> skipped;
         // Each problem once, with the first place it was seen.
         QMap<QString, QString> problems;
@@ -193,7 +228,15 @@ class ServerWalkTest : public QObject
     };
 
     windowtest::WindowSession m_session;
+    // The room a window has: the screen, and no less than the smallest
+    // screen the console is laid out for (the window test programs' own
+    // screen is smaller).
     QSize m_screen;
+    // When the walk under way stops where it stands (a limit that keeps the
+    // program within the suite's time limit).
+    QDeadlineTimer m_deadline{QDeadlineTimer::Forever};
+
+    bool outOfTime() const { return m_deadline.hasExpired(); }
     // How many steps are under way, one inside another: only the innermost
     // looks at the windows that open.
     int m_level = 0;
@@ -216,29 +259,67 @@ class ServerWalkTest : public QObject
     }
 
     // Looks at a window that opened, walks it when it is the first of its
-    // kind on this path, and closes it with Escape.
+    // kind on this path, and closes it with Escape, or with its Cancel where
+    // Escape leaves it open. The walk claims the window from the test
+    // programs' guard of unexpected dialogs while it acts on it.
     void lookAt(QWidget* window, const QString& place, int depth, Walk& walk)
     {
         ++walk.windows;
+        walk.opened.insert(place);
+        walk.kinds.insert(QLatin1String(window->metaObject()->className()) + QLatin1Char(' ') + window->objectName());
+        if (window->isModal() || QApplication::activeModalWidget() == window)
+            modalguard::claim(window);
         QCoreApplication::processEvents();
         walk.note(place, overlong(window, m_screen));
         const QPointer<QWidget> open(window);
         // A window the page opened is walked; the windows it opens in turn
-        // are looked at and closed. Qt's own dialogs (a file dialog) are
-        // only looked at.
-        const bool own = !QByteArray(window->metaObject()->className()).startsWith('Q');
-        if (depth < 1 && own)
+        // are looked at and closed. Qt's own dialogs (a message box, a file
+        // dialog) are only looked at.
+        const bool own = !qobject_cast<QMessageBox*>(window) && !qobject_cast<QFileDialog*>(window);
+        if (depth < 1 && own && !outOfTime())
             pressEverything(window, place, depth + 1, walk);
-        if (!open)
-            return;
+        if (!close(open))
+            walk.note(place, {QStringLiteral("stays open after Escape and Cancel")});
+    }
+
+    // Closes `open` as a user leaves it; false when neither Escape nor its
+    // Cancel did (it is closed all the same, so that it blocks no later step).
+    static bool close(const QPointer<QWidget>& open)
+    {
+        if (!open || !open->isVisible())
+            return true;
         QTest::keyClick(open, Qt::Key_Escape);
         QCoreApplication::processEvents();
-        if (open && open->isVisible()) {
-            if (auto* dialog = qobject_cast<QDialog*>(open.data()))
-                dialog->reject();
-            else
-                open->close();
+        if (!open || !open->isVisible())
+            return true;
+        QAbstractButton* cancel = nullptr;
+        for (QDialogButtonBox* box : open->findChildren<QDialogButtonBox*>()) {
+            if (!cancel)
+                cancel = box->button(QDialogButtonBox::Cancel);
+            if (!cancel)
+                cancel = box->button(QDialogButtonBox::Close);
         }
+        if (!cancel) {
+            for (QAbstractButton* button : open->findChildren<QAbstractButton*>()) {
+                const QString text = button->text().toLower().remove(QLatin1Char('&')).trimmed();
+                if (button->isVisible() && button->isEnabled()
+                    && (text == QLatin1String("cancel") || text == QLatin1String("close")
+                        || button->objectName().startsWith(QLatin1String("cancel"), Qt::CaseInsensitive))) {
+                    cancel = button;
+                    break;
+                }
+            }
+        }
+        if (cancel)
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        if (!open || !open->isVisible())
+            return true;
+        if (auto* dialog = qobject_cast<QDialog*>(open.data()))
+            dialog->reject();
+        else
+            open->close();
+        return false;
     }
 
     // Does `press` as one step of the walk: the windows it opens are looked
@@ -296,7 +377,7 @@ class ServerWalkTest : public QObject
         QSet<QObject*> pressed;
         const auto pressShown = [&](const QString& where) {
             for (QAbstractButton* button : top->findChildren<QAbstractButton*>()) {
-                if (!open)
+                if (!open || outOfTime())
                     return;
                 if (pressed.contains(button) || !button->isVisible() || !button->isEnabled()
                     || button->window() != top->window() || button->isCheckable()
@@ -308,9 +389,7 @@ class ServerWalkTest : public QObject
                 if (auto* box = qobject_cast<QDialogButtonBox*>(button->parentWidget()); box && depth > 0)
                     continue;
                 const QString name = nameOf(button, button->text());
-                if (skipped(name, button->text()) || (depth > 0 && (name.contains(QLatin1String("Exit"))
-                                                                     || name.contains(QLatin1String("Ok")))))
-                {
+                if (skipped(name, button->text()) || (depth > 0 && closesDialog(name, button->text()))) {
                     walk.skipped.insert(name);
                     continue;
                 }
@@ -321,7 +400,7 @@ class ServerWalkTest : public QObject
                 });
             }
             for (QAbstractItemView* view : shownViews(top)) {
-                if (!open)
+                if (!open || outOfTime())
                     return;
                 if (pressed.contains(view) || view->model()->rowCount(view->rootIndex()) == 0)
                     continue;
@@ -345,7 +424,7 @@ class ServerWalkTest : public QObject
                         walk.skipped.insert(entry.first);
                         continue;
                     }
-                    if (!list || !open)
+                    if (!list || !open || outOfTime())
                         return;
                     step(where2 + QStringLiteral(":menu/") + entry.first, depth, walk, [list, entry] {
                         if (list)
@@ -377,14 +456,16 @@ class ServerWalkTest : public QObject
 
     // Every side-bar page and its tabs, with everything on them pressed; the
     // menu bar's entries that open a window.
-    Walk walkWindow()
+    Walk walkWindow(std::chrono::seconds limit)
     {
         Walk walk;
+        QElapsedTimer wall;
+        wall.start();
+        m_deadline.setRemainingTime(limit);
         veltrano::gui::MainWindow* window = m_session.window();
         auto* bar = windowtest::child<SideBar>(window, "m_sideBar");
         auto* stack = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
-        // The window as the test showed it, or the screen if larger.
-        const QSize room = m_screen.expandedTo(QSize(1024, 768));
+        const QSize room = m_screen;
         const QList<QAction*> entries = bar->findChildren<QAction*>();
         // A page's tabs, nested ones too; each leaf tab is one place.
         std::function<void(QWidget*, const QString&)> visit = [&](QWidget* under, const QString& where) {
@@ -418,7 +499,7 @@ class ServerWalkTest : public QObject
                 }
             }
         };
-        for (int i = 0; i < entries.size(); ++i) {
+        for (int i = 0; i < entries.size() && !outOfTime(); ++i) {
             if (!entries.at(i)->isEnabled() || !entries.at(i)->isVisible())
                 continue;
             const QString page = entries.at(i)->text();
@@ -430,6 +511,8 @@ class ServerWalkTest : public QObject
             if (!menu->menu())
                 continue;
             for (QAction* entry : menu->menu()->actions()) {
+                if (outOfTime())
+                    break;
                 if (entry->isSeparator() || !entry->isEnabled() || !entry->isVisible())
                     continue;
                 const QString name = entry->text().remove(QLatin1Char('&'));
@@ -443,6 +526,9 @@ class ServerWalkTest : public QObject
                 });
             }
         }
+        walk.unfinished = outOfTime();
+        walk.wall = std::chrono::milliseconds(wall.elapsed());
+        m_deadline = QDeadlineTimer(QDeadlineTimer::Forever);
         return walk;
     }
 
@@ -451,7 +537,7 @@ private slots:
     {
         QVERIFY(m_session.start());
         QVERIFY(m_session.showSized());
-        m_screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+        m_screen = QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(QSize(1024, 768));
     }
 
     void cleanupTestCase() { m_session.stop(); }
@@ -459,20 +545,23 @@ private slots:
     void everyWindowBounded()
     {
         QVERIFY(load(nullptr));
-        const Walk plain = walkWindow();
+        const Walk plain = walkWindow(kShortWalkLimit);
         m_session.disconnect();
 
         const auto filler = std::make_shared<const std::string>(longtexts::text(kLongText));
         QVERIFY(load(filler));
-        const Walk walk = walkWindow();
+        const Walk walk = walkWindow(kLongWalkLimit);
         m_session.disconnect();
         m_session.server().longTexts().clear();
 
-        std::printf("walk: %d windows opened over short texts, %d over texts of %d characters, %d steps; peak %ld MB\n",
-                    plain.windows, walk.windows, kLongText, int(walk.steps.size()), peakMegabytes());
+        std::printf("walk: %d windows opened over short texts in %lld s, %d over texts of %d characters in %lld s, "
+                    "%d steps; peak %ld MB\n",
+                    plain.windows, static_cast<long long>(plain.wall.count() / 1000), walk.windows, kLongText,
+                    static_cast<long long>(walk.wall.count() / 1000), int(walk.steps.size()), peakMegabytes());
         QStringList skippedNames = walk.skipped.values();
         skippedNames.sort();
         std::printf("skipped: %s\n", qPrintable(skippedNames.join(QStringLiteral(", "))));
+        std::fflush(stdout);
 
         QStringList slow;
         for (auto it = walk.steps.cbegin(); it != walk.steps.cend(); ++it) {
@@ -484,12 +573,34 @@ private slots:
                             .arg(short_.count());
             }
         }
-        QVERIFY2(plain.problems.isEmpty(), qPrintable(plain.problemLines().join(QLatin1Char('\n'))));
-        QVERIFY2(walk.problems.isEmpty(), qPrintable(walk.problemLines().join(QLatin1Char('\n'))));
-        QVERIFY2(slow.isEmpty(), qPrintable(slow.join(QLatin1Char('\n'))));
-        // The walk over long texts found the windows the short one found.
-        QVERIFY2(walk.windows >= plain.windows,
-                 qPrintable(QStringLiteral("%1 windows against %2").arg(walk.windows).arg(plain.windows)));
+        // Every fault the walk found, each once, before the test fails.
+        QStringList faults;
+        for (const QString& line : plain.problemLines())
+            faults << QStringLiteral("short texts: ") + line;
+        faults << walk.problemLines() << slow;
+        if (plain.unfinished || walk.unfinished) {
+            faults << QStringLiteral("the walk ran out of time: %1 windows over short texts, %2 over long ones")
+                          .arg(plain.windows)
+                          .arg(walk.windows);
+        }
+        // Each on a line of its own: a test's message shows only its start.
+        for (const QString& fault : qAsConst(faults))
+            std::printf("fault: %s\n", qPrintable(fault));
+        std::fflush(stdout);
+        QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(faults.size())));
+        // Where one walk opened a window the other did not: the first row
+        // of a list may be another record from one load to the next (a
+        // token the stand-in made anew), and what it opens with it.
+        for (const QString& place : plain.opened - walk.opened)
+            std::printf("opened over short texts only: %s\n", qPrintable(place));
+        for (const QString& place : walk.opened - plain.opened)
+            std::printf("opened over long texts only: %s\n", qPrintable(place));
+        std::fflush(stdout);
+        // The walk over long texts opened every kind of window the short one
+        // opened.
+        QStringList missed = (plain.kinds - walk.kinds).values();
+        missed.sort();
+        QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not opened over long texts: ") + missed.join(QStringLiteral(", "))));
         QVERIFY(plain.windows >= 20);
     }
 };

@@ -20,7 +20,9 @@ bool isMarked(const std::string& text)
 }
 
 // Writes a long string as the stored one followed by the filler, in the
-// binary protocol's form (its length, then its bytes), straight from both.
+// binary protocol's form (its length, then its bytes), straight from both:
+// the filler handed on by reference to a transport that sends it from where
+// it is kept (SharedTextSink).
 class LongTextWriter : public TProtocolDecorator {
 public:
     LongTextWriter(std::shared_ptr<TProtocol> out, std::shared_ptr<const LongTextOptions> options)
@@ -66,7 +68,10 @@ protected:
         uint32_t written = out_->writeI32(static_cast<int32_t>(length));
         auto* transport = out_->getTransport().get();
         transport->write(reinterpret_cast<const uint8_t*>(text.data() + skip), stored);
-        transport->write(reinterpret_cast<const uint8_t*>(filler.data()), static_cast<uint32_t>(filler.size()));
+        if (auto* sink = dynamic_cast<SharedTextSink*>(transport))
+            sink->writeShared(options_->filler);
+        else
+            transport->write(reinterpret_cast<const uint8_t*>(filler.data()), static_cast<uint32_t>(filler.size()));
         return written + length;
     }
 

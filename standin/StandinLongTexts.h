@@ -37,6 +37,21 @@ struct LongTextOptions {
     std::set<std::string> keptFields;
 };
 
+// A transport that sends a shared text from where it is kept: the text goes
+// to the wire from it when the message is sent, never copied into the
+// message's buffer, so that a reply carrying it many times costs its own
+// bytes only. The long-text writer hands the filler to a transport that is
+// one; to any other it writes the filler's bytes.
+class SharedTextSink {
+public:
+    // `text` follows what was written so far; it is held until the message
+    // is sent.
+    virtual void writeShared(std::shared_ptr<const std::string> text) = 0;
+
+protected:
+    ~SharedTextSink() = default;
+};
+
 class StandinLongTexts {
 public:
     void set(LongTextOptions options);

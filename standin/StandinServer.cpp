@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <future>
 #include <optional>
 #include <sstream>
@@ -81,13 +82,66 @@ std::string trim(std::string text)
 // and refuses everything but POST on the service path; breaks off a large
 // request when the faults say so.
 
-class StandinHttpServer : public THttpServer {
+class StandinHttpServer : public THttpServer, public SharedTextSink {
 public:
     StandinHttpServer(std::shared_ptr<TTransport> transport, StandinJournal& journal, StandinFaults& faults)
         : THttpServer(std::move(transport))
         , journal_(journal)
         , faults_(faults)
     {
+    }
+
+    // Noted where it stands in the reply; sent from where it is kept.
+    void writeShared(std::shared_ptr<const std::string> text) override
+    {
+        uint8_t* buffer = nullptr;
+        uint32_t length = 0;
+        writeBuffer_.getBuffer(&buffer, &length);
+        sharedBytes_ += text->size();
+        shared_.emplace_back(length, std::move(text));
+    }
+
+    // Sends the reply as THttpServer does, with the shared texts written to
+    // the connection in their places from where they are kept; then lets go
+    // of a buffer a long message grew, rather than keeping it for the
+    // connection's life.
+    void flush() override
+    {
+        if (shared_.empty()) {
+            THttpServer::flush();
+        } else {
+            resetConsumedMessageSize();
+            uint8_t* buffer = nullptr;
+            uint32_t length = 0;
+            writeBuffer_.getBuffer(&buffer, &length);
+            const uint64_t total = length + sharedBytes_;
+            if (total > std::numeric_limits<uint32_t>::max()) {
+                dropShared();
+                writeBuffer_.resetBuffer();
+                throw TTransportException(TTransportException::BAD_ARGS, "reply longer than HTTP/1.1 here sends");
+            }
+            const std::string header = getHeader(static_cast<uint32_t>(total));
+            transport_->write(reinterpret_cast<const uint8_t*>(header.data()), static_cast<uint32_t>(header.size()));
+            uint32_t sent = 0;
+            for (const auto& [at, text] : shared_) {
+                transport_->write(buffer + sent, at - sent);
+                sent = at;
+                for (size_t from = 0; from < text->size();) {
+                    const auto piece = static_cast<uint32_t>(std::min<size_t>(text->size() - from, kSharedPiece));
+                    transport_->write(reinterpret_cast<const uint8_t*>(text->data() + from), piece);
+                    from += piece;
+                }
+            }
+            transport_->write(buffer + sent, length - sent);
+            transport_->flush();
+            dropShared();
+            writeBuffer_.resetBuffer();
+            readHeaders_ = true;
+        }
+        if (writeBuffer_.getBufferSize() > kKeptBuffer)
+            writeBuffer_.resetBuffer(kKeptBuffer);
+        if (readBuffer_.available_read() == 0 && readBuffer_.getBufferSize() > kKeptBuffer)
+            readBuffer_.resetBuffer(kKeptBuffer);
     }
 
     const std::string& requestLine() const { return requestLine_; }
@@ -137,10 +191,25 @@ protected:
     }
 
 private:
+    // The largest buffer a connection keeps between messages.
+    static constexpr uint32_t kKeptBuffer = 1024 * 1024;
+    // The most of a shared text handed to the connection at once.
+    static constexpr size_t kSharedPiece = 16 * 1024 * 1024;
+
+    void dropShared()
+    {
+        shared_.clear();
+        sharedBytes_ = 0;
+    }
+
     StandinJournal& journal_;
     StandinFaults& faults_;
     std::string requestLine_;
     std::string host_;
+    // The shared texts of the reply being written, each after the buffer's
+    // bytes it follows.
+    std::vector<std::pair<uint32_t, std::shared_ptr<const std::string>>> shared_;
+    uint64_t sharedBytes_ = 0;
 };
 
 class StandinHttpServerFactory : public TTransportFactory {

@@ -16,6 +16,7 @@
 #include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
 #include "webclient/WebClientStandin.h"
+#include "StandinLongTexts.h"
 
 #include "longtexts.h"
 
@@ -54,17 +55,17 @@ using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 namespace {
 
 // Sixteen million characters in every text field of one record of each
-// list: the program peaks near 10 GB (the test takes the memory lock of its
-// CMake entry).
+// list: the console's copies of them bring the program near 3.5 GB (the test
+// runs alone, as its CMake entry says).
 constexpr int kLongText = 16 * 1024 * 1024;
 // As the failure lines and the log name them.
 constexpr const char* kLongTexts = "16M-character texts";
 // How much more of the window's own thread the long texts' walk may take
 // than the short texts' walk, and a floor for timer and machine noise. The
 // thread's processor time is what is bounded: the stand-in serves in the same
-// process, on threads of its own, and its copying of such records for each
-// reply (hundreds of megabytes a list) is a test server's cost, not the
-// window's; the window's waiting for it is bounded by the watchdog below.
+// process, on threads of its own, and its writing of such replies (hundreds
+// of megabytes a list) is a test server's cost, not the window's; the
+// window's waiting for it is bounded by the watchdog below.
 // The floor holds what reading such replies costs the window at all: the
 // four monitoring and agent lists alone bring some 400 MB through TLS.
 constexpr int kRatio = 4;
@@ -188,68 +189,76 @@ class LongTextWalkTest : public QObject
     }
 
     // Every service's configuration with one record in each list and `text`
-    // in every text field of those records, and with `configurations` also
-    // in the server's and the two-factor service's own settings; the window
-    // connects and loads it.
-    bool load(const std::string& text, bool configurations)
+    // in every text field of those records; the window connects and loads
+    // it. With `configurations`, `text` is in the server's and the
+    // two-factor service's own settings and lists only, the other services
+    // left as stored: the pages that row walks show none of theirs, and the
+    // console holds every long text it loads.
+    bool load(const std::string& longText, bool configurations)
     {
         using namespace quorvane::standin;
         m_session.disconnect();
         m_session.server().reset();
+        // A long text is stored as a mark that the stand-in writes as the
+        // text, sent from one copy shared by every reply: neither the
+        // records it keeps nor its replies hold copies of it.
+        const std::string text = m_session.server().longTexts().storedFor(longText);
 
-        auto webAccess = service<WebAccessStandin>("waa").data();
-        keepFirst(webAccess.resources);
-        keepFirst(webAccess.workstationAgents);
-        keepFirst(webAccess.terminalServers);
-        keepFirst(webAccess.gatewayServers);
-        keepFirst(webAccess.stdValues);
-        everyRecord(webAccess.resources, text);
-        everyRecord(webAccess.workstationAgents, text);
-        everyRecord(webAccess.terminalServers, text);
-        everyRecord(webAccess.gatewayServers, text);
-        everyRecord(webAccess.stdValues, text);
-        service<WebAccessStandin>("waa").setData(webAccess);
+        if (!configurations) {
+            auto webAccess = service<WebAccessStandin>("waa").data();
+            keepFirst(webAccess.resources);
+            keepFirst(webAccess.workstationAgents);
+            keepFirst(webAccess.terminalServers);
+            keepFirst(webAccess.gatewayServers);
+            keepFirst(webAccess.stdValues);
+            everyRecord(webAccess.resources, text);
+            everyRecord(webAccess.workstationAgents, text);
+            everyRecord(webAccess.terminalServers, text);
+            everyRecord(webAccess.gatewayServers, text);
+            everyRecord(webAccess.stdValues, text);
+            service<WebAccessStandin>("waa").setData(webAccess);
 
-        auto security = service<SecurityStandin>("sec").config();
-        keepFirst(security.allowList);
-        keepFirst(security.denyList);
-        keepFirst(security.logonHours);
-        keepFirst(security.acmeProviders);
-        everyRecord(security.allowList, text);
-        everyRecord(security.denyList, text);
-        everyRecord(security.logonHours, text);
-        everyRecord(security.acmeProviders, text);
-        service<SecurityStandin>("sec").setConfig(security);
-        veltrano::thrift::security::BFPEntry blocked;
-        blocked.__set_countryCode("US");
-        blocked.__set_blockedUntil(3600);
-        service<SecurityStandin>("sec").setBlockedClients({longtexts::withText(blocked, text)});
+            auto security = service<SecurityStandin>("sec").config();
+            keepFirst(security.allowList);
+            keepFirst(security.denyList);
+            keepFirst(security.logonHours);
+            keepFirst(security.acmeProviders);
+            everyRecord(security.allowList, text);
+            everyRecord(security.denyList, text);
+            everyRecord(security.logonHours, text);
+            everyRecord(security.acmeProviders, text);
+            service<SecurityStandin>("sec").setConfig(security);
+            veltrano::thrift::security::BFPEntry blocked;
+            blocked.__set_countryCode("US");
+            blocked.__set_blockedUntil(3600);
+            service<SecurityStandin>("sec").setBlockedClients({longtexts::withText(blocked, text)});
 
-        auto gateway = service<GatewayStandin>("gw").config();
-        keepFirst(gateway.connectionAuthorizations);
-        keepFirst(gateway.resourceAuthorizations);
-        withAddress(gateway.connectionAuthorizations, gateway.resourceAuthorizations);
-        everyRecord(gateway.connectionAuthorizations, text);
-        everyRecord(gateway.resourceAuthorizations, text);
-        service<GatewayStandin>("gw").setConfig(gateway);
-        auto connections = service<GatewayStandin>("gw").connections();
-        keepFirst(connections);
-        everyRecord(connections, text);
-        service<GatewayStandin>("gw").setConnections(connections);
+            auto gateway = service<GatewayStandin>("gw").config();
+            keepFirst(gateway.connectionAuthorizations);
+            keepFirst(gateway.resourceAuthorizations);
+            withAddress(gateway.connectionAuthorizations, gateway.resourceAuthorizations);
+            everyRecord(gateway.connectionAuthorizations, text);
+            everyRecord(gateway.resourceAuthorizations, text);
+            service<GatewayStandin>("gw").setConfig(gateway);
+            auto connections = service<GatewayStandin>("gw").connections();
+            keepFirst(connections);
+            everyRecord(connections, text);
+            service<GatewayStandin>("gw").setConnections(connections);
 
-        auto webClient = service<WebClientStandin>("wca").data();
-        keepFirst(webClient.clientPolicies);
-        keepFirst(webClient.serverPolicies);
-        keepFirst(webClient.customIntegrationTokens);
-        withAddress(webClient.clientPolicies, webClient.serverPolicies);
-        everyRecord(webClient.clientPolicies, text);
-        everyRecord(webClient.serverPolicies, text);
-        everyRecord(webClient.customIntegrationTokens, text);
-        service<WebClientStandin>("wca").setData(webClient);
-        auto sessions = service<WebClientStandin>("wca").sessions();
-        keepFirst(sessions);
-        everyRecord(sessions, text);
-        service<WebClientStandin>("wca").setSessions(sessions);
+            auto webClient = service<WebClientStandin>("wca").data();
+            keepFirst(webClient.clientPolicies);
+            keepFirst(webClient.serverPolicies);
+            keepFirst(webClient.customIntegrationTokens);
+            withAddress(webClient.clientPolicies, webClient.serverPolicies);
+            everyRecord(webClient.clientPolicies, text);
+            everyRecord(webClient.serverPolicies, text);
+            everyRecord(webClient.customIntegrationTokens, text);
+            service<WebClientStandin>("wca").setData(webClient);
+            auto sessions = service<WebClientStandin>("wca").sessions();
+            keepFirst(sessions);
+            everyRecord(sessions, text);
+            service<WebClientStandin>("wca").setSessions(sessions);
+        }
 
         auto twoFactor = service<AuthenticatorStandin>("aca").data();
         keepFirst(twoFactor.authenticators);

@@ -82,8 +82,28 @@ std::vector<QVUser> QQVUser::toThriftList(const QList<QQVUserPtr>& list)
     return secretRecords<QQVUser>(list);
 }
 
+std::size_t QQVGroup::storedMemberCount() const
+{
+    const std::size_t texts = m_texts.block().size();
+    return texts > TextCount ? texts - TextCount : 0;
+}
+
+void QQVGroup::readMembers() const
+{
+    if (!m_membersUnread)
+        return;
+    // Servers keep the members in the ascending order the console sends:
+    // each then goes at the end without a search.
+    const veltrano::data::WireTextBlock& block = m_texts.block();
+    const std::size_t count = storedMemberCount();
+    for (std::size_t i = 0; i < count; ++i)
+        m_groupUsers.emplace_hint(m_groupUsers.end(), block.text(TextCount + i));
+    m_membersUnread = false;
+}
+
 void QQVGroup::addGroupUser(QString userName)
 {
+    readMembers();
     if (m_groupUsers.insert(std::move(userName)).second)
         m_lastUpdated = 0;
 }
@@ -96,6 +116,7 @@ void QQVGroup::addGroupUser(const QQVUserPtr& user)
 
 void QQVGroup::removeGroupUser(const QString& userName)
 {
+    readMembers();
     if (m_groupUsers.erase(userName) > 0)
         m_lastUpdated = 0;
 }
@@ -108,26 +129,24 @@ void QQVGroup::removeGroupUser(const QQVUserPtr& user)
 
 bool QQVGroup::operator==(const QQVGroup& o) const
 {
-    return m_lastUpdated == o.m_lastUpdated && m_gid == o.m_gid && m_name == o.m_name
-        && m_description == o.m_description && m_groupUsers == o.m_groupUsers;
+    if (m_lastUpdated != o.m_lastUpdated || m_gid != o.m_gid || !m_texts.same(NameText, o.m_texts)
+        || !m_texts.same(DescriptionText, o.m_texts))
+        return false;
+    // Two copies of one load's group, neither read, hold the same members.
+    if (m_membersUnread && o.m_membersUnread && m_texts.block().sameBlock(o.m_texts.block()))
+        return true;
+    readMembers();
+    o.readMembers();
+    return m_groupUsers == o.m_groupUsers;
 }
 
 QQVGroupPtr QQVGroup::fromThrift(const QVGroup& r)
 {
     auto d = QQVGroupPtr::create();
     d->m_gid = r.gid;
-    d->m_name = fromWireText(r.name);
-    d->m_description = repeatedWireText(r.description);
+    d->m_texts.setWire({&r.name, &r.description}, &r.groupUsers);
     d->m_lastUpdated = r.lastUpdated;
-    // Servers keep the members in the ascending order the console sends:
-    // each then goes at the end without a search.
-    QStringList stored;
-    stored.reserve(static_cast<int>(r.groupUsers.size()));
-    for (const std::string& member : r.groupUsers) {
-        stored.append(fromWireText(member));
-        d->m_groupUsers.emplace_hint(d->m_groupUsers.end(), stored.constLast());
-    }
-    d->m_groupUsersStored = std::move(stored);
+    d->m_membersUnread = true;
     return d;
 }
 
@@ -136,13 +155,23 @@ QVGroup QQVGroup::toThrift(const QQVGroupPtr& d)
     QVGroup r;
     r.__set_gid(d->m_gid);
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_name(toWireText(d->m_name));
-    r.__set_description(toWireText(d->m_description));
+    r.__set_name(d->m_texts.wire(NameText));
+    r.__set_description(d->m_texts.wire(DescriptionText));
     std::vector<std::string> members;
-    const QStringList* stored = d->m_groupUsersStored ? &*d->m_groupUsersStored : nullptr;
-    if (stored && std::set<QString>(stored->cbegin(), stored->cend()) == d->m_groupUsers) {
+    const veltrano::data::WireTextBlock& block = d->m_texts.block();
+    const std::size_t stored = d->storedMemberCount();
+    bool asStored = !block.isNull();
+    if (asStored && !d->m_membersUnread) {
+        std::set<QString> storedSet;
+        for (std::size_t i = 0; i < stored; ++i)
+            storedSet.insert(block.text(TextCount + i));
+        asStored = storedSet == d->m_groupUsers;
+    }
+    if (asStored) {
         // Members nobody changed go back as the server stored them.
-        members = veltrano::data::toStdStringVector(*stored);
+        members.reserve(stored);
+        for (std::size_t i = 0; i < stored; ++i)
+            members.push_back(block.wire(TextCount + i));
     } else {
         members.reserve(d->m_groupUsers.size());
         for (const QString& member : d->m_groupUsers)

@@ -7,7 +7,6 @@ namespace veltrano::user::management {
 using veltrano::data::convertFromThriftList;
 using veltrano::data::fromWireText;
 using veltrano::data::toWireText;
-using veltrano::data::repeatedWireText;
 using veltrano::data::convertToThriftList;
 using veltrano::data::secretRecords;
 using veltrano::data::secretToWire;
@@ -41,16 +40,15 @@ QVDomain QQVDomain::toThrift(const QQVDomainPtr& d)
 
 bool QQVUser::operator==(const QQVUser& o) const
 {
-    return m_lastUpdated == o.m_lastUpdated && m_uid == o.m_uid && m_disabled == o.m_disabled && m_name == o.m_name
-        && m_description == o.m_description && m_password == o.m_password && m_passwordSet == o.m_passwordSet;
+    return m_lastUpdated == o.m_lastUpdated && m_uid == o.m_uid && m_disabled == o.m_disabled && m_texts.same(0, o.m_texts)
+        && m_texts.same(1, o.m_texts) && m_password == o.m_password && m_passwordSet == o.m_passwordSet;
 }
 
 QQVUserPtr QQVUser::fromThrift(const QVUser& r)
 {
     auto d = QQVUserPtr::create();
     d->m_uid = r.uid;
-    d->m_name = fromWireText(r.name);
-    d->m_description = repeatedWireText(r.description);
+    d->m_texts.setWire({&r.name, &r.description});
     d->m_disabled = r.disabled;
     d->m_lastUpdated = r.lastUpdated;
     if (r.passwordSet)
@@ -63,8 +61,8 @@ QVUser QQVUser::toThrift(const QQVUserPtr& d)
     QVUser r;
     r.__set_uid(d->m_uid);
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_name(toWireText(d->m_name));
-    r.__set_description(toWireText(d->m_description));
+    r.__set_name(d->m_texts.wire(0));
+    r.__set_description(d->m_texts.wire(1));
     r.__set_disabled(d->m_disabled);
     r.__set_passwordSet(d->m_passwordSet);
     r.password = secretToWire(d->m_password.text());

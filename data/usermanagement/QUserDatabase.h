@@ -55,8 +55,9 @@ class QQVUser {
     // Negative for a user created in the console until the server assigns one.
     QV_FIELD(qint32, uid, setUid) = 0;
     QV_FIELD(bool, disabled, setDisabled) = false;
-    QV_FIELD(QString, name, setName);
-    QV_FIELD(QString, description, setDescription);
+    // The name and description, kept as the wire gave them until first read.
+    QV_SHARED_WIRE_TEXT_FIELD(name, setName, m_texts, 0);
+    QV_SHARED_WIRE_TEXT_FIELD(description, setDescription, m_texts, 1);
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 
 public:
@@ -90,6 +91,7 @@ public:
     static std::vector<veltrano::thrift::common::QVUser> toThriftList(const QList<QQVUserPtr>& list);
 
 private:
+    ::veltrano::data::QSharedWireTexts<2> m_texts;
     // Wiped when replaced and when the user goes.
     veltrano::data::WipedString m_password;
     bool m_passwordSet = false;

@@ -18,6 +18,28 @@ QResourceData::QResourceData()
     m_texts.set(DrivesText, QStringLiteral("*"));
 }
 
+const QStringList& QResourceData::accessControl() const
+{
+    if (m_accessControlUnread) {
+        const WireTextBlock& block = m_texts.block();
+        QStringList entries;
+        entries.reserve(int(block.size()) - TextCount);
+        for (std::size_t i = TextCount; i < block.size(); ++i)
+            entries.append(block.text(i));
+        m_accessControl = std::move(entries);
+        m_accessControlUnread = false;
+    }
+    return m_accessControl;
+}
+
+bool QResourceData::sameAccessControl(const QResourceData& o) const
+{
+    // Copies of one load's resource, neither read, hold the same entries.
+    if (m_accessControlUnread && o.m_accessControlUnread && m_texts.block().sameBlock(o.m_texts.block()))
+        return true;
+    return accessControl() == o.accessControl();
+}
+
 bool QResourceData::operator==(const QResourceData& o) const
 {
     for (int text = 0; text < TextCount; ++text) {
@@ -28,7 +50,7 @@ bool QResourceData::operator==(const QResourceData& o) const
         && m_redirect_clipboard == o.m_redirect_clipboard && m_redirect_printers == o.m_redirect_printers
         && m_redirect_comports == o.m_redirect_comports && m_redirect_smartcards == o.m_redirect_smartcards
         && m_redirectWebAuthn == o.m_redirectWebAuthn && m_redirectLocation == o.m_redirectLocation
-        && m_accessControl == o.m_accessControl && m_lastUpdated == o.m_lastUpdated && m_iconType == o.m_iconType
+        && sameAccessControl(o) && m_lastUpdated == o.m_lastUpdated && m_iconType == o.m_iconType
         && m_iconData == o.m_iconData && m_connectionType == o.m_connectionType
         && m_networkautodetect == o.m_networkautodetect && m_disableWallpaper == o.m_disableWallpaper
         && m_allowFontSmoothing == o.m_allowFontSmoothing
@@ -117,7 +139,9 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r, std::string* iconB
     d->m_texts.setWire({&r.id, &r.title, &r.folder, &r.devicestoredirect, &r.drivestoredirect,
                         r.__isset.camerasToRedirect ? &r.camerasToRedirect : nullptr, &r.serverID, &r.gatewayID,
                         &r.customSettings, &r.shellWorkingDirectory, &r.remoteApplicationCmdLine,
-                        &r.remoteApplicationProgram});
+                        &r.remoteApplicationProgram},
+                       &r.accessControl);
+    d->m_accessControlUnread = true;
     d->m_type = r.type;
 
     d->m_redirect_clipboard = r.redirect_clipboard;
@@ -125,9 +149,6 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r, std::string* iconB
     d->m_redirect_printers = r.redirect_printers;
     d->m_redirect_smartcards = r.redirect_smartcards;
     d->m_lastUpdated = r.lastUpdated;
-    // The groups of the access control are shared by many resources: each
-    // list converted once a list.
-    d->m_accessControl = toRepeatedQStringList(r.accessControl);
 
     d->m_iconType = wireIconType(r.icon);
     if (iconBytes)
@@ -193,7 +214,17 @@ Resource QResourceData::toThrift(const QResourceDataPtr& d)
     r.__set_gatewayID(d->m_texts.wire(GatewayText));
     r.__set_lastUpdated(d->m_lastUpdated);
     r.__set_customSettings(d->m_texts.wire(CustomSettingsText));
-    r.__set_accessControl(toStdStringVector(d->m_accessControl));
+    if (d->m_accessControlUnread) {
+        // Entries nobody read go back as the bytes they came as.
+        const WireTextBlock& block = d->m_texts.block();
+        std::vector<std::string> entries;
+        entries.reserve(block.size() - TextCount);
+        for (std::size_t i = TextCount; i < block.size(); ++i)
+            entries.push_back(block.wire(i));
+        r.__set_accessControl(std::move(entries));
+    } else {
+        r.__set_accessControl(toStdStringVector(d->m_accessControl));
+    }
     r.__set_shellWorkingDirectory(d->m_texts.wire(WorkingDirectoryText));
     r.__set_remoteApplicationCmdLine(d->m_texts.wire(CommandLineText));
     r.__set_remoteApplicationProgram(d->m_texts.wire(ProgramText));

@@ -50,7 +50,6 @@ class QResourceData {
 
     QV_SHARED_WIRE_TEXT_FIELD(serverID, setServerID, m_texts, ServerText);
     QV_SHARED_WIRE_TEXT_FIELD(gatewayID, setGatewayID, m_texts, GatewayText);
-    QV_FIELD(QStringList, accessControl, setAccessControl);
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 
     // Further RDP settings as text (see QStandardSettingsData::toCustomSettings).
@@ -60,6 +59,14 @@ class QResourceData {
     QV_SHARED_WIRE_TEXT_FIELD(remoteApplicationProgram, setRemoteApplicationProgram, m_texts, ProgramText);
 
 public:
+    // The users and groups the resource is for, in the server's order.
+    const QStringList& accessControl() const;
+    void setAccessControl(QStringList value)
+    {
+        m_accessControl = std::move(value);
+        m_accessControlUnread = false;
+    }
+
     // A ResourceType value: 1 standard desktop icon, 2 standard remote-app
     // icon, 3 ICO data, 16..256 PNG data of that size, 0 none.
     qint16 iconType() const { return m_iconType; }
@@ -101,6 +108,7 @@ private:
     QSharedPointer<IconDecodeBudget> m_iconBudget;
     mutable bool m_iconCharged = false;
     void dropIconPictures();
+    bool sameAccessControl(const QResourceData& other) const;
 
     // Set once the administrator picked a new icon file, and on a copy of a
     // resource; only then is the icon sent back.
@@ -153,7 +161,11 @@ private:
         ProgramText,
         TextCount
     };
+    // The texts above, then the entries of the access control.
     QSharedWireTexts<TextCount> m_texts;
+    // Made of the block's entries at the first read.
+    mutable QStringList m_accessControl;
+    mutable bool m_accessControlUnread = false;
 
 public:
     // Devices and drives "*" (all), every other text null.

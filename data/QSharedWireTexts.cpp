@@ -20,10 +20,10 @@ enum WireTextState : quint8 {
     TextAlone,
 };
 
+// A text's slot: its bytes end where the next text's begin.
 struct WireTextSlot {
     QString text;
-    quint32 begin = 0;
-    quint32 size = 0;
+    quint32 end = 0;
     std::atomic<quint8> state{TextUnread};
 };
 
@@ -127,11 +127,13 @@ struct alignas(alignof(WireTextSlot)) WireTextBlock::Data {
 
     WireTextSlot* entries() { return reinterpret_cast<WireTextSlot*>(this + 1); }
     char* bytes() { return reinterpret_cast<char*>(entries() + count); }
+    quint32 begin(std::size_t i) { return i > 0 ? entries()[i - 1].end : 0; }
 };
 
 static_assert(sizeof(WireTextPiece) % alignof(WireTextBlock::Data) == 0
                   && alignof(WireTextBlock::Data) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
               "a piece's memory is aligned for a block");
+static_assert(sizeof(WireTextSlot) == 16, "a slot is a text and where its bytes end");
 static_assert(alignof(WireTextSlot) <= alignof(WireTextBlock::Data) && sizeof(WireTextBlock::Data) % alignof(WireTextSlot) == 0,
               "the slots follow the header");
 
@@ -162,10 +164,10 @@ WireTextBlock::WireTextBlock(const std::string* const* texts, std::size_t count,
         const std::string* text = at(i);
         if (waits(text)) {
             std::memcpy(to + end, text->data(), text->size());
-            slot->begin = end;
-            slot->size = static_cast<quint32>(text->size());
-            end += slot->size;
+            end += static_cast<quint32>(text->size());
+            slot->end = end;
         } else {
+            slot->end = end;
             if (text)
                 slot->text = fromWireText(*text);
             slot->state.store(TextAlone, std::memory_order_relaxed);
@@ -221,7 +223,8 @@ const QString& WireTextBlock::text(std::size_t i) const
     if (slot.state.load(std::memory_order_acquire) == TextUnread) {
         const std::lock_guard<std::mutex> lock(wireTextConversionLock(m_d));
         if (slot.state.load(std::memory_order_relaxed) == TextUnread) {
-            slot.text = wireTextOf(m_d->bytes() + slot.begin, slot.size);
+            const quint32 begin = m_d->begin(i);
+            slot.text = wireTextOf(m_d->bytes() + begin, slot.end - begin);
             slot.state.store(TextRead, std::memory_order_release);
         }
     }
@@ -234,7 +237,8 @@ std::string WireTextBlock::wire(std::size_t i) const
     WireTextSlot& slot = m_d->entries()[i];
     if (slot.state.load(std::memory_order_acquire) == TextAlone)
         return toWireText(slot.text);
-    return std::string(m_d->bytes() + slot.begin, slot.size);
+    const quint32 begin = m_d->begin(i);
+    return std::string(m_d->bytes() + begin, slot.end - begin);
 }
 
 } // namespace veltrano::data

@@ -3,12 +3,13 @@
 # against its plain side, counted by callgrind on every thread (the stand-in's
 # threads left out, bench/callgrind-threads), with the ratio and its target.
 # Instruction counts repeat on a busy machine where times do not; for the
-# tick and monitoring rows the time ratio is printed beside them: the
-# median of the per-pair ratios of a run at full speed (the sides take
-# turns going first), its least and greatest, and the machine's load (one
-# minute) while it ran. With --before, every row is measured in a second
-# build too (the same benches over an earlier console) and printed beside
-# this build's: instructions and time, before and after.
+# Connect, tick and monitoring rows the time ratio is printed beside them:
+# the median of the per-pair ratios of a run at full speed (the sides take
+# turns going first; a Connect pair is a Connect of the console and of the
+# bare client, each to a quiet window), its least and greatest, and the
+# machine's load (one minute) while it ran. With --before, every row is
+# measured in a second build too (the same benches over an earlier console)
+# and printed beside this build's: instructions and time, before and after.
 #
 #   bench/figures.sh [--time] [--before BUILD] [build folder] [rows...]   (default: build; every row)
 #
@@ -139,15 +140,20 @@ measured() { # name target measure args...
   echo "${table[-1]}" >&2
 }
 
-# Console and bare client instructions of one Connect of n entries: build, n.
+# Console and bare client instructions of one Connect of n entries, then the
+# time columns of a run at full speed (the sides taking turns): build, n.
 measureConnect() {
-  local from=$1 n=$2 bin out
-  bin=$(stripped bench_connect "$from")
-  out="$work/connect-$n-$(basename "$(dirname "$bin")")"
-  callgrind "$out-console" "$bin" "$n" 1 console >&2 || true
-  callgrind "$out-bare" "$bin" "$n" 1 bare >&2 || true
-  # The warm-up Connect and the timed one: half for one.
-  echo "$(( $(instructions "$out-console") / 2 )) $(( $(instructions "$out-bare") / 2 ))"
+  local from=$1 n=$2 bin out c=- p=-
+  if [ $timeOnly = 0 ]; then
+    bin=$(stripped bench_connect "$from")
+    out="$work/connect-$n-$(basename "$(dirname "$bin")")"
+    callgrind "$out-console" "$bin" "$n" 1 console >&2 || true
+    callgrind "$out-bare" "$bin" "$n" 1 bare >&2 || true
+    # The warm-up Connect and the timed one: half for one.
+    c=$(( $(instructions "$out-console") / 2 ))
+    p=$(( $(instructions "$out-bare") / 2 ))
+  fi
+  echo "$c $p $(timed "$from/bench/bench_connect" "$n" "${FIGURES_PAIRS:-41}")"
 }
 
 # Console and plain instructions of a tick bench under callgrind, then the
@@ -170,15 +176,16 @@ measureTicks() {
 }
 
 for what in "${rows[@]}"; do
-  if [ $timeOnly = 1 ] && [ "$what" != tick ] && [ "$what" != monitoring ] && [ "$what" != firstclick ]; then
-    echo "--time: row $what has no time column (tick, monitoring and first click have)" >&2
+  if [ $timeOnly = 1 ] && [ "$what" != tick ] && [ "$what" != monitoring ] && [ "$what" != firstclick ] \
+    && [ "$what" != connect ]; then
+    echo "--time: row $what has no time column (connect, tick, monitoring and first click have)" >&2
     continue
   fi
   case "$what" in
   connect)
     for n in ${FIGURES_N:-1000 10000}; do
       target="<= 1.3"
-      [ "$n" -ge 10000 ] && target="<= 1.2"
+      [ "$n" -ge 10000 ] && target="<= 1.10"
       measured "Connect N=$n" "$target" measureConnect "$n"
     done
     ;;

@@ -100,7 +100,7 @@ qint32 QLogonHours::DayTime::toWire() const
 
 bool QLogonHours::operator==(const QLogonHours& o) const
 {
-    return m_lastUpdated == o.m_lastUpdated && m_name == o.m_name
+    return m_lastUpdated == o.m_lastUpdated && m_texts.same(0, o.m_texts)
         && m_disconnectAfterHours == o.m_disconnectAfterHours && m_isGroup == o.m_isGroup
         && m_logonType == o.m_logonType && m_days == o.m_days;
 }
@@ -109,7 +109,7 @@ QLogonHoursPtr QLogonHours::fromThrift(const wire::LogonHours& r)
 {
     auto rule = QLogonHoursPtr::create();
     rule->m_lastUpdated = r.lastUpdated;
-    rule->m_name = fromWireText(r.name);
+    rule->m_texts.setWire({&r.name});
     rule->m_disconnectAfterHours = r.disconnectAfterHours;
     rule->m_isGroup = r.isGroup;
     rule->m_logonType = static_cast<quint8>(r.logonType);
@@ -127,7 +127,7 @@ wire::LogonHours QLogonHours::toThrift(const QLogonHoursPtr& rule)
 {
     wire::LogonHours r;
     r.__set_lastUpdated(rule->m_lastUpdated);
-    r.__set_name(toWireText(rule->m_name));
+    r.__set_name(rule->m_texts.wire(0));
     r.__set_disconnectAfterHours(rule->m_disconnectAfterHours);
     r.__set_isGroup(rule->m_isGroup);
     r.__set_logonType(static_cast<int8_t>(rule->m_logonType));

@@ -4,6 +4,7 @@
 // or allowed within set hours on each weekday.
 
 #include "QDataKit.h"
+#include "QSharedWireTexts.h"
 
 #include <QList>
 #include <QMetaType>
@@ -36,7 +37,9 @@ public:
 
 private:
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
-    QV_FIELD(QString, name, setName);
+    // The user's or group's name, kept as the wire gave it until first read
+    // (a load of thousands of rules converts the names a page shows).
+    QV_SHARED_WIRE_TEXT_FIELD(name, setName, m_texts, 0);
     QV_FIELD(bool, disconnectAfterHours, setDisconnectAfterHours) = false;
     QV_FIELD(bool, isGroup, setIsGroup) = false;
     QV_FIELD(quint8, logonType, setLogonType) = AlwaysAllowed;
@@ -116,6 +119,7 @@ private:
     };
 
     std::array<Day, DaysPerWeek> m_days;
+    QSharedWireTexts<1> m_texts;
 };
 
 } // namespace veltrano::data::security

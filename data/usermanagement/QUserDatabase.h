@@ -4,6 +4,7 @@
 // members are users named by their user names.
 
 #include "QDataKit.h"
+#include "QSharedWireTexts.h"
 #include "SecretText.h"
 
 #include <QMetaType>
@@ -54,8 +55,9 @@ class QQVUser {
     // Negative for a user created in the console until the server assigns one.
     QV_FIELD(qint32, uid, setUid) = 0;
     QV_FIELD(bool, disabled, setDisabled) = false;
-    QV_FIELD(QString, name, setName);
-    QV_FIELD(QString, description, setDescription);
+    // The name and description, kept as the wire gave them until first read.
+    QV_SHARED_WIRE_TEXT_FIELD(name, setName, m_texts, 0);
+    QV_SHARED_WIRE_TEXT_FIELD(description, setDescription, m_texts, 1);
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 
 public:
@@ -89,6 +91,7 @@ public:
     static std::vector<veltrano::thrift::common::QVUser> toThriftList(const QList<QQVUserPtr>& list);
 
 private:
+    ::veltrano::data::QSharedWireTexts<2> m_texts;
     // Wiped when replaced and when the user goes.
     veltrano::data::WipedString m_password;
     bool m_passwordSet = false;
@@ -100,8 +103,9 @@ using QQVGroupPtr = QSharedPointer<QQVGroup>;
 
 class QQVGroup {
     QV_FIELD(qint32, gid, setGid) = 0;
-    QV_FIELD(QString, name, setName);
-    QV_FIELD(QString, description, setDescription);
+    // The name and description, kept as the wire gave them until first read.
+    QV_SHARED_WIRE_TEXT_FIELD(name, setName, m_texts, NameText);
+    QV_SHARED_WIRE_TEXT_FIELD(description, setDescription, m_texts, DescriptionText);
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 
 public:
@@ -111,9 +115,17 @@ public:
     QQVGroup& operator=(const QQVGroup&) = default;
 
     // The members' user names, each once, in ascending order (a copy).
-    std::set<QString> groupUsers() const { return m_groupUsers; }
+    std::set<QString> groupUsers() const
+    {
+        readMembers();
+        return m_groupUsers;
+    }
     // Replaces the members; lastUpdated stays as it is.
-    void setGroupUsers(std::set<QString> users) { m_groupUsers = std::move(users); }
+    void setGroupUsers(std::set<QString> users)
+    {
+        m_membersUnread = false;
+        m_groupUsers = std::move(users);
+    }
 
     // Add or remove one member; only an actual change marks the group as
     // changed (lastUpdated 0).
@@ -135,10 +147,22 @@ public:
     static std::vector<veltrano::thrift::common::QVGroup> toThriftList(const QList<QQVGroupPtr>& list);
 
 private:
-    std::set<QString> m_groupUsers;
-    // The members as the server sent them (order and repetitions kept): sent
-    // back as they are while the members are still the same.
-    std::optional<QStringList> m_groupUsersStored;
+    enum Text { NameText, DescriptionText, TextCount };
+    // Makes the members of the wire's, if they are not yet.
+    void readMembers() const;
+    // The members as the server sent them, order and repetitions kept (the
+    // texts of the block after the name and description; none for a group
+    // made in the console): sent back as they are while the members are
+    // still the same.
+    std::size_t storedMemberCount() const;
+
+    // The name, the description and the members the server sent, shared by
+    // the group's copies. A load of thousands of groups converts the
+    // members of the groups a page opens.
+    ::veltrano::data::QSharedWireTexts<TextCount> m_texts;
+    mutable std::set<QString> m_groupUsers;
+    // The members are still the block's, not yet made into m_groupUsers.
+    mutable bool m_membersUnread = false;
     bool m_addedInConsole = false;
 };
 

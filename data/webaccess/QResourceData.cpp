@@ -12,19 +12,45 @@ namespace veltrano::data::rdwebaccess {
 
 using veltrano::thrift::rdwebaccess::Resource;
 
+QResourceData::QResourceData()
+{
+    m_texts.set(DevicesText, QStringLiteral("*"));
+    m_texts.set(DrivesText, QStringLiteral("*"));
+}
+
+const QStringList& QResourceData::accessControl() const
+{
+    if (m_accessControlUnread) {
+        const WireTextBlock& block = m_texts.block();
+        QStringList entries;
+        entries.reserve(int(block.size()) - TextCount);
+        for (std::size_t i = TextCount; i < block.size(); ++i)
+            entries.append(block.text(i));
+        m_accessControl = std::move(entries);
+        m_accessControlUnread = false;
+    }
+    return m_accessControl;
+}
+
+bool QResourceData::sameAccessControl(const QResourceData& o) const
+{
+    // Copies of one load's resource, neither read, hold the same entries.
+    if (m_accessControlUnread && o.m_accessControlUnread && m_texts.block().sameBlock(o.m_texts.block()))
+        return true;
+    return accessControl() == o.accessControl();
+}
+
 bool QResourceData::operator==(const QResourceData& o) const
 {
-    return m_id == o.m_id && m_title == o.m_title && m_folder == o.m_folder && m_type == o.m_type
+    for (int text = 0; text < TextCount; ++text) {
+        if (!m_texts.same(text, o.m_texts))
+            return false;
+    }
+    return m_type == o.m_type
         && m_redirect_clipboard == o.m_redirect_clipboard && m_redirect_printers == o.m_redirect_printers
         && m_redirect_comports == o.m_redirect_comports && m_redirect_smartcards == o.m_redirect_smartcards
         && m_redirectWebAuthn == o.m_redirectWebAuthn && m_redirectLocation == o.m_redirectLocation
-        && m_devicestoredirect == o.m_devicestoredirect && m_drivestoredirect == o.m_drivestoredirect
-        && m_camerasToRedirect == o.m_camerasToRedirect && m_serverID == o.m_serverID
-        && m_gatewayID == o.m_gatewayID && m_accessControl == o.m_accessControl
-        && m_lastUpdated == o.m_lastUpdated && m_customSettings == o.m_customSettings
-        && m_shellWorkingDirectory == o.m_shellWorkingDirectory
-        && m_remoteApplicationCmdLine == o.m_remoteApplicationCmdLine
-        && m_remoteApplicationProgram == o.m_remoteApplicationProgram && m_iconType == o.m_iconType
+        && sameAccessControl(o) && m_lastUpdated == o.m_lastUpdated && m_iconType == o.m_iconType
         && m_iconData == o.m_iconData && m_connectionType == o.m_connectionType
         && m_networkautodetect == o.m_networkautodetect && m_disableWallpaper == o.m_disableWallpaper
         && m_allowFontSmoothing == o.m_allowFontSmoothing
@@ -108,27 +134,21 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r)
 QResourceDataPtr QResourceData::fromThrift(const Resource& r, std::string* iconBytes)
 {
     auto d = QResourceDataPtr::create();
-    d->m_id = fromWireText(r.id);
-    d->m_title = fromWireText(r.title);
-    // Folders, servers, gateways, the groups of the access control and most
-    // settings are shared by many resources: each text converted once a list.
-    d->m_folder = repeatedWireText(r.folder);
+    // The texts stay as the wire gave them until first read; an optional
+    // one the server did not send stays null.
+    d->m_texts.setWire({&r.id, &r.title, &r.folder, &r.devicestoredirect, &r.drivestoredirect,
+                        r.__isset.camerasToRedirect ? &r.camerasToRedirect : nullptr, &r.serverID, &r.gatewayID,
+                        &r.customSettings, &r.shellWorkingDirectory, &r.remoteApplicationCmdLine,
+                        &r.remoteApplicationProgram},
+                       &r.accessControl);
+    d->m_accessControlUnread = true;
     d->m_type = r.type;
 
     d->m_redirect_clipboard = r.redirect_clipboard;
     d->m_redirect_comports = r.redirect_comports;
     d->m_redirect_printers = r.redirect_printers;
     d->m_redirect_smartcards = r.redirect_smartcards;
-    d->m_devicestoredirect = repeatedWireText(r.devicestoredirect);
-    d->m_drivestoredirect = repeatedWireText(r.drivestoredirect);
-    d->m_serverID = repeatedWireText(r.serverID);
-    d->m_gatewayID = repeatedWireText(r.gatewayID);
     d->m_lastUpdated = r.lastUpdated;
-    d->m_customSettings = repeatedWireText(r.customSettings);
-    d->m_accessControl = toRepeatedQStringList(r.accessControl);
-    d->m_shellWorkingDirectory = repeatedWireText(r.shellWorkingDirectory);
-    d->m_remoteApplicationCmdLine = repeatedWireText(r.remoteApplicationCmdLine);
-    d->m_remoteApplicationProgram = repeatedWireText(r.remoteApplicationProgram);
 
     d->m_iconType = wireIconType(r.icon);
     if (iconBytes)
@@ -168,17 +188,15 @@ QResourceDataPtr QResourceData::fromThrift(const Resource& r, std::string* iconB
     if (r.__isset.redirectLocation)
         d->m_redirectLocation = r.redirectLocation;
     d->m_camerasToRedirectIsSet = r.__isset.camerasToRedirect;
-    if (r.__isset.camerasToRedirect)
-        d->m_camerasToRedirect = repeatedWireText(r.camerasToRedirect);
     return d;
 }
 
 Resource QResourceData::toThrift(const QResourceDataPtr& d)
 {
     Resource r;
-    r.__set_id(toWireText(d->m_id));
-    r.__set_title(toWireText(d->m_title));
-    r.__set_folder(toWireText(d->m_folder));
+    r.__set_id(d->m_texts.wire(IdText));
+    r.__set_title(d->m_texts.wire(TitleText));
+    r.__set_folder(d->m_texts.wire(FolderText));
     r.__set_type(d->m_type);
 
     r.__set_redirect_clipboard(d->m_redirect_clipboard != 0);
@@ -189,17 +207,27 @@ Resource QResourceData::toThrift(const QResourceDataPtr& d)
     r.__set_redirectWebAuthn(d->m_redirectWebAuthn != 0);
     r.__set_redirectLocation(d->m_redirectLocation != 0);
 
-    r.__set_devicestoredirect(toWireText(d->m_devicestoredirect));
-    r.__set_drivestoredirect(toWireText(d->m_drivestoredirect));
-    r.__set_camerasToRedirect(toWireText(d->m_camerasToRedirect));
-    r.__set_serverID(toWireText(d->m_serverID));
-    r.__set_gatewayID(toWireText(d->m_gatewayID));
+    r.__set_devicestoredirect(d->m_texts.wire(DevicesText));
+    r.__set_drivestoredirect(d->m_texts.wire(DrivesText));
+    r.__set_camerasToRedirect(d->m_texts.wire(CamerasText));
+    r.__set_serverID(d->m_texts.wire(ServerText));
+    r.__set_gatewayID(d->m_texts.wire(GatewayText));
     r.__set_lastUpdated(d->m_lastUpdated);
-    r.__set_customSettings(toWireText(d->m_customSettings));
-    r.__set_accessControl(toStdStringVector(d->m_accessControl));
-    r.__set_shellWorkingDirectory(toWireText(d->m_shellWorkingDirectory));
-    r.__set_remoteApplicationCmdLine(toWireText(d->m_remoteApplicationCmdLine));
-    r.__set_remoteApplicationProgram(toWireText(d->m_remoteApplicationProgram));
+    r.__set_customSettings(d->m_texts.wire(CustomSettingsText));
+    if (d->m_accessControlUnread) {
+        // Entries nobody read go back as the bytes they came as.
+        const WireTextBlock& block = d->m_texts.block();
+        std::vector<std::string> entries;
+        entries.reserve(block.size() - TextCount);
+        for (std::size_t i = TextCount; i < block.size(); ++i)
+            entries.push_back(block.wire(i));
+        r.__set_accessControl(std::move(entries));
+    } else {
+        r.__set_accessControl(toStdStringVector(d->m_accessControl));
+    }
+    r.__set_shellWorkingDirectory(d->m_texts.wire(WorkingDirectoryText));
+    r.__set_remoteApplicationCmdLine(d->m_texts.wire(CommandLineText));
+    r.__set_remoteApplicationProgram(d->m_texts.wire(ProgramText));
 
     // An icon travels, with its own kind, only when it is to be stored anew
     // (a picked file, a copy keeping its original's); type 0 with no data

@@ -5,6 +5,7 @@
 // folder, the terminal and gateway server it uses and its access control.
 
 #include "QDataKit.h"
+#include "QSharedWireTexts.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -28,9 +29,9 @@ using QResourceDataPtr = QSharedPointer<QResourceData>;
 class QResourceData {
     // Identity and placement; type 0 is a desktop, any other value a remote
     // application.
-    QV_FIELD(QString, id, setId);
-    QV_FIELD(QString, title, setTitle);
-    QV_FIELD(QString, folder, setFolder);
+    QV_SHARED_WIRE_TEXT_FIELD(id, setId, m_texts, IdText);
+    QV_SHARED_WIRE_TEXT_FIELD(title, setTitle, m_texts, TitleText);
+    QV_SHARED_WIRE_TEXT_FIELD(folder, setFolder, m_texts, FolderText);
     // The wire's 16 bits: a type the console has no name for goes back as stored.
     QV_FIELD(qint16, type, setType) = 0;
 
@@ -43,22 +44,29 @@ class QResourceData {
     QV_FIELD(quint8, redirectWebAuthn, setRedirectWebAuthn) = 1;
     QV_FIELD(quint8, redirectLocation, setRedirectLocation) = 0;
 
-    QV_FIELD(QString, devicestoredirect, setDevicestoredirect) = QStringLiteral("*");
-    QV_FIELD(QString, drivestoredirect, setDrivestoredirect) = QStringLiteral("*");
-    QV_FIELD(QString, camerasToRedirect, setCamerasToRedirect);
+    QV_SHARED_WIRE_TEXT_FIELD(devicestoredirect, setDevicestoredirect, m_texts, DevicesText);
+    QV_SHARED_WIRE_TEXT_FIELD(drivestoredirect, setDrivestoredirect, m_texts, DrivesText);
+    QV_SHARED_WIRE_TEXT_FIELD(camerasToRedirect, setCamerasToRedirect, m_texts, CamerasText);
 
-    QV_FIELD(QString, serverID, setServerID);
-    QV_FIELD(QString, gatewayID, setGatewayID);
-    QV_FIELD(QStringList, accessControl, setAccessControl);
+    QV_SHARED_WIRE_TEXT_FIELD(serverID, setServerID, m_texts, ServerText);
+    QV_SHARED_WIRE_TEXT_FIELD(gatewayID, setGatewayID, m_texts, GatewayText);
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
 
     // Further RDP settings as text (see QStandardSettingsData::toCustomSettings).
-    QV_FIELD(QString, customSettings, setCustomSettings);
-    QV_FIELD(QString, shellWorkingDirectory, setShellWorkingDirectory);
-    QV_FIELD(QString, remoteApplicationCmdLine, setRemoteApplicationCmdLine);
-    QV_FIELD(QString, remoteApplicationProgram, setRemoteApplicationProgram);
+    QV_SHARED_WIRE_TEXT_FIELD(customSettings, setCustomSettings, m_texts, CustomSettingsText);
+    QV_SHARED_WIRE_TEXT_FIELD(shellWorkingDirectory, setShellWorkingDirectory, m_texts, WorkingDirectoryText);
+    QV_SHARED_WIRE_TEXT_FIELD(remoteApplicationCmdLine, setRemoteApplicationCmdLine, m_texts, CommandLineText);
+    QV_SHARED_WIRE_TEXT_FIELD(remoteApplicationProgram, setRemoteApplicationProgram, m_texts, ProgramText);
 
 public:
+    // The users and groups the resource is for, in the server's order.
+    const QStringList& accessControl() const;
+    void setAccessControl(QStringList value)
+    {
+        m_accessControl = std::move(value);
+        m_accessControlUnread = false;
+    }
+
     // A ResourceType value: 1 standard desktop icon, 2 standard remote-app
     // icon, 3 ICO data, 16..256 PNG data of that size, 0 none.
     qint16 iconType() const { return m_iconType; }
@@ -100,6 +108,7 @@ private:
     QSharedPointer<IconDecodeBudget> m_iconBudget;
     mutable bool m_iconCharged = false;
     void dropIconPictures();
+    bool sameAccessControl(const QResourceData& other) const;
 
     // Set once the administrator picked a new icon file, and on a copy of a
     // resource; only then is the icon sent back.
@@ -133,8 +142,34 @@ private:
     QV_FIELD(bool, redirectLocationIsSet, setRedirectLocationIsSet) = false;
     QV_FIELD(bool, camerasToRedirectIsSet, setCamerasToRedirectIsSet) = false;
 
+    // The texts above, kept as the wire gave them until each is first read
+    // (a load of thousands of resources converts what a page shows), shared
+    // by the resource's copies; a save sends an untouched text back as the
+    // bytes it came as.
+    enum Text {
+        IdText,
+        TitleText,
+        FolderText,
+        DevicesText,
+        DrivesText,
+        CamerasText,
+        ServerText,
+        GatewayText,
+        CustomSettingsText,
+        WorkingDirectoryText,
+        CommandLineText,
+        ProgramText,
+        TextCount
+    };
+    // The texts above, then the entries of the access control.
+    QSharedWireTexts<TextCount> m_texts;
+    // Made of the block's entries at the first read.
+    mutable QStringList m_accessControl;
+    mutable bool m_accessControlUnread = false;
+
 public:
-    QResourceData() = default;
+    // Devices and drives "*" (all), every other text null.
+    QResourceData();
     virtual ~QResourceData() = default;
     QResourceData(const QResourceData&) = default;
     QResourceData& operator=(const QResourceData&) = default;

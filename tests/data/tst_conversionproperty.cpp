@@ -224,6 +224,25 @@ void TestConversionProperty::resource()
     QVERIFY(roundTrip<rdwebaccess::Resource>(
         "resource", gen::resource(),
         [](const auto& r) { return QResourceData::toThrift(QResourceData::fromThrift(r)); }, table));
+    // The same once an editor has read every text through a copy (the
+    // copies share what is converted): what was converted goes back as the
+    // bytes it came as, and the copy still equals its resource.
+    QVERIFY(roundTrip<rdwebaccess::Resource>(
+        "resource, its texts read", gen::resource(),
+        [](const auto& r) {
+            const auto resource = QResourceData::fromThrift(r);
+            const QResourceData copy = *resource;
+            RC_ASSERT(copy == *resource);
+            for (const QString* text :
+                 {&copy.id(), &copy.title(), &copy.folder(), &copy.devicestoredirect(), &copy.drivestoredirect(),
+                  &copy.camerasToRedirect(), &copy.serverID(), &copy.gatewayID(), &copy.customSettings(),
+                  &copy.shellWorkingDirectory(), &copy.remoteApplicationCmdLine(), &copy.remoteApplicationProgram()})
+                (void)text->size();
+            (void)copy.accessControl();
+            RC_ASSERT(copy == *resource);
+            return QResourceData::toThrift(resource);
+        },
+        table));
 }
 
 void TestConversionProperty::terminalServer()
@@ -296,6 +315,14 @@ void TestConversionProperty::logonHours()
     QVERIFY(roundTrip<security::LogonHours>(
         "logon hours", gen::logonHours(),
         [](const auto& r) { return QLogonHours::toThrift(QLogonHours::fromThrift(r)); }, table));
+    QVERIFY(roundTrip<security::LogonHours>(
+        "logon hours, the name read", gen::logonHours(),
+        [](const auto& r) {
+            const auto rule = QLogonHours::fromThrift(r);
+            (void)rule->name();
+            return QLogonHours::toThrift(rule);
+        },
+        table));
 }
 
 void TestConversionProperty::acmeProvider()
@@ -377,6 +404,17 @@ void TestConversionProperty::userDatabase()
         "user", gen::qvUser(), [](const auto& r) { return QQVUser::toThrift(QQVUser::fromThrift(r)); }, userTable));
     QVERIFY(roundTrip<common::QVGroup>(
         "group", gen::qvGroup(), [](const auto& r) { return QQVGroup::toThrift(QQVGroup::fromThrift(r)); },
+        normalisations<common::QVGroup>()));
+    // Read as the group's page reads it: its name, description and members.
+    QVERIFY(roundTrip<common::QVGroup>(
+        "group, read", gen::qvGroup(),
+        [](const auto& r) {
+            const auto group = QQVGroup::fromThrift(r);
+            (void)group->name();
+            (void)group->description();
+            (void)group->groupUsers();
+            return QQVGroup::toThrift(group);
+        },
         normalisations<common::QVGroup>()));
 }
 

@@ -14,6 +14,7 @@ namespace veltrano::gui::qvusermanagement {
 qvumRename::qvumRename(const QString& name, QWidget* parent, Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , m_ui(std::make_unique<Ui::qvumRenameGui>())
+    , m_originalName(name)
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
@@ -41,6 +42,15 @@ qvumRename::~qvumRename() = default;
 
 void qvumRename::checkInput(const QString& text)
 {
+    // The name as it opened is no rename, whatever the checks below say of
+    // it: one with blanks around it would pass them as the trimmed name,
+    // and OK would store that in its place.
+    if (text == m_originalName) {
+        const QString unchanged = tr("Type the new name.");
+        m_refusals->show(m_ui->qvumRenameNameErrorLabel, unchanged);
+        m_fieldReasons.tell(m_ui->qvumRenameNewName, unchanged);
+        return;
+    }
     QString message;
     switch (accountNameProblem(text)) {
     case AccountNameProblem::None: break;

@@ -42,6 +42,9 @@ private slots:
 
 private:
     std::unique_ptr<Ui::qvumRenameGui> m_ui;
+    // The name the dialog opened on, whole: the field back at it (typed
+    // again, or given back by Undo) is no new name.
+    QString m_originalName;
     QString m_newName;
     std::unique_ptr<FieldRefusals> m_refusals;
     // Each reason on its field too, for a screen reader.

@@ -11,7 +11,11 @@
 #include "webaccess/QServerConfig.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIntValidator>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPair>
 #include <QSignalBlocker>
@@ -53,6 +57,7 @@ void WebAccessSettingsTab::build()
             &WebAccessSettingsTab::rdwaSignRdpFilesCheckbox);
     connect(form->webAccessSettingsResourceNameLineEdit, &QLineEdit::textChanged, this,
             &WebAccessSettingsTab::rdwaWebFeedNameChanged);
+    form->webAccessSettingsResourceNameLineEdit->installEventFilter(this);
     connect(form->webAccessSettingsResourceDescriptionLineEdit, &QLineEdit::textChanged, this,
             &WebAccessSettingsTab::rdwaWebFeedDescriptionChanged);
     connect(form->webAccessSettingsDisableWebAccessWebAppCheckBox, &QCheckBox::stateChanged, this,
@@ -89,6 +94,8 @@ void WebAccessSettingsTab::sessionEnded()
         // text's keeper over the field.
         showStoredText(edit, QString());
     }
+    m_feedNameShown.clear();
+    m_feedNamesHeld.clear();
     for (QCheckBox* box : {form->webAccessSettingsSignCheckBox, form->webAccessSettingsDisableWebAccessWebAppCheckBox,
                            form->webAccessCustomCheckBox}) {
         const QSignalBlocker blocker(box);
@@ -127,6 +134,8 @@ void WebAccessSettingsTab::rdwaUpdateWebFeedSettings()
         edit->setEnabled(config->webFeedNameIsSet());
         showStoredText(edit, config->webFeedName());
     });
+    m_feedNameShown = config->webFeedName();
+    m_feedNamesHeld = {m_feedNameShown};
     writeQuietly(form->webAccessSettingsResourceDescriptionLineEdit, [&](QLineEdit* edit) {
         edit->setEnabled(config->webFeedDescriptionIsSet());
         showStoredText(edit, config->webFeedDescription());
@@ -175,28 +184,77 @@ void WebAccessSettingsTab::rdwaUpdateCustomWebApp()
     form->webAccessCustomLineEdit->setEnabled(webAccess && webAccess->customWebApp());
 }
 
+bool WebAccessSettingsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_ui || watched != m_ui->webAccessSettingsResourceNameLineEdit || event->type() != QEvent::KeyPress)
+        return PageTab::eventFilter(watched, event);
+    auto* edit = m_ui->webAccessSettingsResourceNameLineEdit;
+    auto* key = static_cast<QKeyEvent*>(event);
+    // A paste puts in the clipboard's text cleaned; the clipboard keeps its
+    // own.
+    if (key->matches(QKeySequence::Paste)) {
+        const QString pasted = QGuiApplication::clipboard()->text();
+        const QString cleaned = getFeedNameNormalized(pasted);
+        if (cleaned == pasted || edit->isReadOnly())
+            return false;
+        edit->insert(cleaned);
+        return true;
+    }
+    // A typed character the name cannot carry is typed as its replacement.
+    const Qt::KeyboardModifiers commands = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (key->text().isEmpty() || (key->modifiers() & commands))
+        return false;
+    const QString cleaned = getFeedNameNormalized(key->text());
+    if (cleaned == key->text() || cleaned.isEmpty())
+        return false;
+    QKeyEvent replaced(QEvent::KeyPress, key->key(), key->modifiers(), cleaned, key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(edit, &replaced);
+    return true;
+}
+
 void WebAccessSettingsTab::rdwaWebFeedNameChanged(const QString& text)
 {
     QLineEdit* edit = ui()->webAccessSettingsResourceNameLineEdit;
-    const QString normalized = getFeedNameNormalized(text);
-    if (normalized.trimmed().isEmpty()) {
+    QString name = text;
+    // What was put in by other ways than the keys (the context menu's
+    // paste, a drop, a text set by a caller) is cleaned here. A text the
+    // field held before, which its Undo and Redo give back (the stored
+    // name whole among them), is kept as it is.
+    const bool givenBack = !edit->isModified() && m_feedNamesHeld.contains(text);
+    if (!givenBack) {
+        const QString& before = m_feedNameShown;
+        const int common = qMin(before.size(), text.size());
+        int head = 0;
+        while (head < common && before.at(head) == text.at(head))
+            ++head;
+        int tail = 0;
+        while (tail < common - head && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+            ++tail;
+        const QString put = text.mid(head, text.size() - head - tail);
+        const QString cleaned = getFeedNameNormalized(put);
+        if (cleaned != put) {
+            name = text.left(head) + cleaned + text.right(tail);
+            const int cursor = head + cleaned.size();
+            writeQuietly(edit, [&](QLineEdit* e) {
+                e->setText(name);
+                e->setCursorPosition(cursor);
+            });
+        }
+    }
+    m_feedNameShown = name;
+    m_feedNamesHeld.insert(name);
+    // The stored name is taken back as it is, whatever it holds.
+    const QServerConfigPtr baseline = context()->rdwaServerConfigBaseline();
+    const bool stored = baseline && baseline->webFeedName() == name;
+    if (!stored && getFeedNameNormalized(name).trimmed().isEmpty()) {
         host().rejectedInput().reject(edit, ui()->webAccessSettingsResourceNameLabel,
                                       tr("The WebFeed name must not be empty."));
         host().updateSaveEnabled();
         return;
     }
     host().rejectedInput().accept(edit);
-    if (normalized != text) {
-        // A forbidden character goes at once; the cursor stays where it was.
-        const int removed = text.size() - normalized.size();
-        const int cursor = qMax(0, edit->cursorPosition() - removed);
-        writeQuietly(edit, [&](QLineEdit* e) {
-            e->setText(normalized);
-            e->setCursorPosition(cursor);
-        });
-    }
     if (const QServerConfigPtr config = context()->rdwaServerConfig())
-        config->setWebFeedName(normalized);
+        config->setWebFeedName(name);
     host().updateSaveEnabled();
 }
 

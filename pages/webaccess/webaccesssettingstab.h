@@ -6,6 +6,7 @@
 
 #include "PageTab.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -21,6 +22,11 @@ class WebAccessSettingsTab : public veltrano::gui::PageTab
     Q_OBJECT
 
     std::unique_ptr<Ui::WebAccessSettingsTab> m_ui;
+    // What the feed name's field held after its last change: what an edit
+    // put in is told from it. And every text it held since it was filled,
+    // which its Undo and Redo give back as they were.
+    QString m_feedNameShown;
+    QSet<QString> m_feedNamesHeld;
 
 public:
     explicit WebAccessSettingsTab(PageHost& host, QWidget* parent = nullptr);
@@ -41,6 +47,11 @@ public:
 
     // The fields show nothing of that server.
     void sessionEnded() override;
+
+    // Typed characters and pasted texts reach the feed name cleaned
+    // (getFeedNameNormalized), so that the field's Undo still gives back
+    // what it held before.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:
     void rdwaWebFeedNameChanged(const QString& text);

@@ -39,26 +39,39 @@ inline bool plainTyped(const QString& text)
         && std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() < 0x7f; });
 }
 
+inline QString feedNameCleaned(const QString& text)
+{
+    return veltrano::gui::webaccess::WebAccessSettingsTab::getFeedNameNormalized(text);
+}
+
 // What the field holds after the edit, on `stored`; a stored text that is
 // not typed again key by key (too long, or not plain) is left as it came.
+// The feed name takes what is typed or pasted into it with the characters
+// a name cannot carry replaced; what it held stays as it was.
 inline QString feedFieldAfter(const FeedEdit& e, const QString& stored)
 {
     const FeedField& f = kFeedFields[e.field];
+    const bool name = e.field == 0;
     switch (e.how) {
-    case FeedEdit::Part:
-        return editedText(e.edit, stored, f.limit);
+    case FeedEdit::Part: {
+        TextEdit edit = e.edit;
+        if (name)
+            edit.typed = veltrano::data::toWireText(feedNameCleaned(veltrano::data::fromWireText(edit.typed)));
+        return editedText(edit, stored, f.limit);
+    }
     case FeedEdit::TypedBack:
-        return stored;
+        return name && plainTyped(stored) && stored.size() <= f.limit ? feedNameCleaned(stored) : stored;
     case FeedEdit::Typed:
         break;
     }
-    return veltrano::data::fromWireText(e.typed);
+    const QString typed = veltrano::data::fromWireText(e.typed);
+    return name ? feedNameCleaned(typed) : typed;
 }
 
-// The text the configuration then holds; none when the tab refuses it (a
-// feed name that is empty once its forbidden characters are replaced).
-// Every change of the feed name replaces those characters in all of it.
-inline std::optional<std::string> feedTextAfter(const FeedEdit& e, const std::string& stored)
+// The text the configuration then holds, the field's text; none when the
+// tab refuses it (a feed name other than the stored one that is empty once
+// its forbidden characters are replaced).
+inline std::optional<std::string> feedTextAfter(const FeedEdit& e, const std::string& stored, const std::string& loaded)
 {
     const QString was = veltrano::data::fromWireText(stored);
     const QString now = feedFieldAfter(e, was);
@@ -67,12 +80,9 @@ inline std::optional<std::string> feedTextAfter(const FeedEdit& e, const std::st
     const bool typedAgain = e.how == FeedEdit::TypedBack && plainTyped(was) && was.size() <= kFeedFields[e.field].limit;
     if (now == was && !typedAgain)
         return stored;
-    if (e.field != 0)
-        return veltrano::data::toWireText(now);
-    const QString normalised = veltrano::gui::webaccess::WebAccessSettingsTab::getFeedNameNormalized(now);
-    if (normalised.trimmed().isEmpty())
+    if (e.field == 0 && now != veltrano::data::fromWireText(loaded) && feedNameCleaned(now).trimmed().isEmpty())
         return std::nullopt;
-    return veltrano::data::toWireText(normalised);
+    return veltrano::data::toWireText(now);
 }
 
 inline std::string describe(const FeedEdit& e)
@@ -115,10 +125,12 @@ protected:
                     const FeedField& f = kFeedFields[e.field];
                     Step<FeedState> step;
                     step.text = "Web feed settings: " + describe(e);
-                    step.valid = [e, &f](const FeedModel& m) { return feedTextAfter(e, m.now.config.*(f.text)).has_value(); };
+                    step.valid = [e, &f](const FeedModel& m) {
+                        return feedTextAfter(e, m.now.config.*(f.text), (*m.stored).config.*(f.text)).has_value();
+                    };
                     step.change = [e, &f](FeedModel& m) {
                         std::string& text = m.now.config.*(f.text);
-                        text = *feedTextAfter(e, text);
+                        text = *feedTextAfter(e, text, (*m.stored).config.*(f.text));
                     };
                     step.act = [this, e, &f](const FeedModel& m, Session&) {
                         auto* field = m_session.widget<QLineEdit>(f.widget);

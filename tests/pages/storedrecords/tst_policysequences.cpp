@@ -235,6 +235,13 @@ std::string editedName(const std::string& stored, const NameEdit& e)
     return veltrano::data::toWireText(name);
 }
 
+// Whether the policy dialogs refuse `name` as a changed one: nothing but
+// blanks (Qt's white space, a no-break space among it), which keeps OK off.
+bool blankName(const std::string& name)
+{
+    return veltrano::data::fromWireText(name).trimmed().isEmpty();
+}
+
 void editWithKeys(QLineEdit* field, const NameEdit& e)
 {
     if (e.endBackspace) {
@@ -488,9 +495,14 @@ private:
                         return targetValid(m.now.*rows, m.now.*selected, target)
                             && (kind != 4 || partlyEditable((m.now.*rows)[row].policyName));
                     };
+                    // Part of a name edited so that only blanks are left:
+                    // the dialog refuses it, and is cancelled.
+                    const auto refused = [=](const PolicyModel& m) {
+                        return kind == 4 && blankName(editedName((m.now.*rows)[row].policyName, part));
+                    };
                     step.change = [=](PolicyModel& m) {
                         m.now.*selected = int(row);
-                        if (kind == 2)
+                        if (kind == 2 || refused(m))
                             return;
                         Wire& p = (m.now.*rows)[row];
                         Wire edited = p;
@@ -507,6 +519,7 @@ private:
                     };
                     step.act = [=](const PolicyModel& m, Session& s) {
                         const std::string storedName = (m.now.*rows)[row].policyName;
+                        const bool blank = refused(m);
                         sortAnyWay(viewName, column, ascending);
                         if (!target.asLeft)
                             selectRow(viewName, cached(), role, row);
@@ -528,7 +541,12 @@ private:
                                 auto* box = d->template findChild<QCheckBox*>(QStringLiteral("enablePolicy"));
                                 box->setChecked(!box->isChecked());
                             }
-                            press(d, kind != 2);
+                            if (blank) {
+                                auto* box = d->template findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+                                if (box->button(QDialogButtonBox::Ok)->isEnabled())
+                                    RC_FAIL(what + ": OK is on, though the name is nothing but blanks");
+                            }
+                            press(d, kind != 2 && !blank);
                             });
                     };
                     return step;

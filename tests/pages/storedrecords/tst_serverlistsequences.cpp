@@ -679,7 +679,8 @@ protected:
 
     // A stored list of texts: generated ones, ones the entry dialog takes
     // (to be added again), duplicates, now and then one past 32 767
-    // characters.
+    // characters, and texts that share the start a row shows (their first
+    // 1 001 characters) and differ only after it, in their end or length.
     static std::vector<std::string> storedTexts(const TextListKind& kind, int most)
     {
         return *rc::gen::resize(
@@ -688,7 +689,12 @@ protected:
                               {{3, gen::text()},
                                {3, rc::gen::elementOf(kind.taken)},
                                {1, rc::gen::map(rc::gen::inRange<std::size_t>(32768, 40000),
-                                                [](std::size_t n) { return padded("https://huge.", n); })}}),
+                                                [](std::size_t n) { return padded("https://huge.", n); })},
+                               {2, rc::gen::map(rc::gen::pair(rc::gen::element<std::size_t>(1002, 1003, 2000),
+                                                              rc::gen::element<std::string>("/a", "/b", "/c")),
+                                                [](const std::pair<std::size_t, std::string>& p) {
+                                                    return padded("https://long.", p.first, p.second);
+                                                })}}),
                           most));
     }
 

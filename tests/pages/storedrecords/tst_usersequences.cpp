@@ -422,13 +422,21 @@ std::string uniqueName(std::string name, std::set<std::string>& taken, std::size
 
 // A name a server stores: from the pool, numbered, or generated, as long
 // as a server takes it (not empty, no forbidden character, no name twice
-// in ASCII letter case among users and groups).
+// in ASCII letter case among users and groups). Now and then a pool name
+// with a blank or a no-break space before or after it, which the dialogs
+// would trim from a typed one.
 std::string storedName(std::set<std::string>& taken, std::size_t index)
 {
+    const std::vector<std::string> pool(std::begin(kNames), std::end(kNames));
     std::string name = *rc::gen::weightedOneOf<std::string>({
-        {3, rc::gen::elementOf(std::vector<std::string>(std::begin(kNames), std::end(kNames)))},
+        {3, rc::gen::elementOf(pool)},
         {2, rc::gen::map(rc::gen::inRange(0, 100000), [](int n) { return "u" + std::to_string(n); })},
         {1, gen::text(40)},
+        {1, rc::gen::map(rc::gen::pair(rc::gen::elementOf(pool), rc::gen::inRange(0, 3)),
+                         [](const std::pair<std::string, int>& p) {
+                             static const char* const noBreak = "\xc2\xa0";
+                             return p.second == 0 ? p.first + noBreak : p.second == 1 ? " " + p.first : p.first + " ";
+                         })},
     });
     if (name.find_first_of(kForbidden) != std::string::npos)
         name.clear();
@@ -1097,11 +1105,13 @@ public:
     // stored name: the longer of the form's limit and that name.
     static int renameLimit(const User& u) { return std::max(kNameLimit, fromWire(u.name).size()); }
 
-    // Whether the rename dialog takes `typed`: OK stays off until the name
-    // field changes (`changed`), then the name must be one the dialogs take.
-    static bool renameTakes(const UserDbState& s, const QString& typed, bool changed)
+    // Whether the rename dialog opened on the name of the user in `row`
+    // takes `typed`: OK stays off until the name field changes (`changed`)
+    // and while it holds that name whole (given back by Undo, say), then the
+    // name must be one the dialogs take.
+    static bool renameTakes(const UserDbState& s, std::size_t row, const QString& typed, bool changed)
     {
-        return changed && nameAccepted(s, typed);
+        return changed && typed != fromWire(s.users[row].name) && nameAccepted(s, typed);
     }
 
     // The user in `row` renamed to `typed` when the rename dialog takes it
@@ -1109,7 +1119,7 @@ public:
     static void renamed(UserDbState& s, std::size_t row, const QString& typed, bool changed, bool ok)
     {
         s.userSelected = long(row);
-        if (!ok || !renameTakes(s, typed, changed))
+        if (!ok || !renameTakes(s, row, typed, changed))
             return;
         const QString newName = typed.trimmed();
         User& u = s.users[row];
@@ -1153,7 +1163,7 @@ public:
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString typed = name.typed(m.now);
                         const bool takes = renameTakes(
-                            m.now, name.typedInto(m.now, renameLimit(m.now.users[row])), changes(m.now));
+                            m.now, row, name.typedInto(m.now, renameLimit(m.now.users[row])), changes(m.now));
                         selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
                         s.throughDialog<qvumRename>(
                             what, [this] { openRename(); },
@@ -1190,7 +1200,7 @@ public:
                     };
                     step.act = [=](const UserDbModel& m, Session& s) {
                         const QString stored = fromWire(m.now.users[row].name);
-                        const bool takes = renameTakes(m.now, editedText(edit, stored, kNameLimit),
+                        const bool takes = renameTakes(m.now, row, editedText(edit, stored, kNameLimit),
                                                        editChangesField(edit, stored, kNameLimit));
                         selectEntry("usersView", ctx()->qvumUsers(), QQVUserModel::EntryRole, row, sortColumn);
                         s.throughDialog<qvumRename>(what, [this] { openRename(); }, [&](qvumRename* d) {
@@ -1395,6 +1405,89 @@ private slots:
     }
 
     void cleanupTestCase() { m_window.stop(); }
+
+    // The rename dialog opened on a stored name with blanks around it: an
+    // edit undone gives the field that name back whole, which is no rename
+    // (the checks, which look at the name trimmed, would take it for one,
+    // and OK would store it trimmed).
+    void renameUndoneOffersNoRename_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("kind");
+        const QChar noBreak(0x00A0);
+        const struct {
+            const char* name;
+            QString stored;
+        } names[] = {
+            {"no-break space after", QStringLiteral("anna") + noBreak},
+            {"blank before", QStringLiteral(" bob")},
+            {"blank after", QStringLiteral("carol ")},
+            {"no-break spaces around", noBreak + QStringLiteral("dave") + noBreak},
+        };
+        const struct {
+            const char* name;
+            TextEdit::Kind kind;
+        } edits[] = {
+            {"End, Backspace", TextEdit::EndBackspace},
+            {"typed in the middle", TextEdit::TypeInMiddle},
+            {"pasted over all", TextEdit::PasteOverSelection},
+        };
+        for (const auto& n : names) {
+            for (const auto& e : edits)
+                QTest::addRow("%s, %s, Ctrl+Z", n.name, e.name) << n.stored << int(e.kind);
+        }
+    }
+
+    void renameUndoneOffersNoRename()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, kind);
+        TextEdit edit;
+        edit.kind = TextEdit::Kind(kind);
+        edit.at = kind == TextEdit::PasteOverSelection ? 0 : 500;
+        edit.span = 1000;
+        edit.typed = kind == TextEdit::PasteOverSelection ? "pasted" : "x";
+        edit.undo = TextEdit::Undone;
+
+        common::QVUser user;
+        user.__set_uid(1500);
+        user.__set_name(toWire(stored));
+        user.__set_description("");
+        user.__set_lastUpdated(1700000000);
+        common::QVDomain domain;
+        domain.__set_netBiosName("QUORVANE");
+        domain.__set_dnsName("quorvane.lab");
+        domain.__set_lastUpdated(1700000000);
+        common::QVUserDatabase database;
+        database.__set_domain(domain);
+        database.__set_users({user});
+        m_session.service<quorvane::standin::MainStandin>("qv").setUserDatabase(database);
+        m_session.load();
+        auto* view = m_session.widget<QTableView>("usersView");
+        QCOMPARE(view->model()->rowCount(), 1);
+        Session::selectRows(view, {0});
+
+        bool seen = false;
+        QString held;
+        bool okOn = true;
+        windowtest::whenModal<qvumRename>(
+            [&](qvumRename* d) {
+                QLineEdit* name = field(d, "qvumRenameNewName");
+                performEdit(name, edit, stored);
+                held = name->text();
+                auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("qvumRenameButtonBox"));
+                okOn = box->button(QDialogButtonBox::Ok)->isEnabled();
+                box->button(QDialogButtonBox::Cancel)->click();
+            },
+            &seen);
+        UsersTabRename::start(m_session.window().page<QvumUsersTab>());
+        QVERIFY(seen);
+        QCOMPARE(held, stored);
+        QVERIFY2(!okOn, "OK is on for the name the dialog opened on");
+        const auto users = QQVUser::toThriftList(ctx()->qvumUsers());
+        QCOMPARE(int(users.size()), 1);
+        QCOMPARE(fromWire(users.front().name), stored);
+    }
 
     void userSequences()
     {

@@ -32,6 +32,75 @@ using namespace quorvane::testsupport::rowseq;
 
 namespace {
 
+// Whether two agents are equal as the console's agent records compare them
+// (the password, which the server keeps to itself, aside).
+bool sameAgent(const Agent& a, const Agent& b)
+{
+    return *QVLWSAgentData::fromThrift(a) == *QVLWSAgentData::fromThrift(b);
+}
+
+// The agents selected again after a reload brought the stored list back in
+// place of `before`'s: an agent with an id on the row of that id (known
+// here only for an id no other agent has, before or after); one without,
+// by value: of agents alike, the n-th before takes the n-th after, and
+// none where the list has fewer now. Unknown where the model cannot tell.
+Selection agentsReselected(const FeedState& before, const FeedState& reloaded)
+{
+    if (!before.agentsSelected.known)
+        return Selection{};
+    const std::vector<Agent>& was = before.agents;
+    const std::vector<Agent>& now = reloaded.agents;
+    const auto withId = [](const std::vector<Agent>& agents, std::int32_t id) {
+        std::vector<std::size_t> rows;
+        for (std::size_t r = 0; r < agents.size(); ++r) {
+            if (agents[r].id == id)
+                rows.push_back(r);
+        }
+        return rows;
+    };
+    std::vector<std::size_t> rows;
+    for (const std::size_t r : before.agentsSelected.rows) {
+        const Agent& a = was[r];
+        if (a.id != 0) {
+            const auto then = withId(was, a.id);
+            const auto again = withId(now, a.id);
+            if (then.size() > 1 || again.size() > 1)
+                return Selection{};
+            if (again.size() == 1)
+                rows.push_back(again.front());
+            continue;
+        }
+        std::size_t place = 0;
+        for (std::size_t q = 0; q < r; ++q) {
+            if (sameAgent(was[q], a))
+                ++place;
+        }
+        for (std::size_t q = 0; q < now.size(); ++q) {
+            if (sameAgent(now[q], a) && place-- == 0) {
+                rows.push_back(q);
+                break;
+            }
+        }
+    }
+    return selectionOf(rows);
+}
+
+// The rows of `agents` shown that have an equal agent shown above them.
+std::vector<std::size_t> laterOfAlike(const std::vector<Agent>& agents)
+{
+    std::vector<std::size_t> rows;
+    const std::vector<std::size_t> shown = shownRows(agents);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (agents[shown[i]].id == 0 && sameAgent(agents[shown[j]], agents[shown[i]])) {
+                rows.push_back(shown[i]);
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
 // The web feed's lists for the row sequences of a test program's session:
 // each list's actions (one header each) on one window, and the stored
 // configuration each case draws and loads.
@@ -77,6 +146,7 @@ public:
                         editFeedSettings(),
                         clickResources(),
                         clickAgents(),
+                        clickAlikeAgentsAndRefresh(),
                         clickAllowList()};
         list.reloaded = [](FeedState& reloaded, const FeedState& before) {
             // The resources and the allow list select the same rows again
@@ -105,8 +175,7 @@ public:
             } else {
                 reloaded.allowSelected = Selection{};
             }
-            // Where no agent was selected, none is.
-            reloaded.agentsSelected = before.agentsSelected == kNoneSelected ? kNoneSelected : Selection{};
+            reloaded.agentsSelected = agentsReselected(before, reloaded);
         };
         list.check = [](Session& s, const FeedModel& m, const std::string& after) {
             expectRows(after + ": resources", m.now.resources, QResourceData::toThriftList(ctx()->rdwaResources()));
@@ -149,6 +218,36 @@ public:
 
     using ResourceActions::learnAddedResource;
 
+    // A later one of agents alike clicked (and now and then others with
+    // it), then Refresh: the reload selects the agent in its place among
+    // those alike again, not the first of them.
+    Action<FeedState> clickAlikeAgentsAndRefresh()
+    {
+        return {"Click alike agents, Refresh", 2, [](const FeedModel& m) { return !laterOfAlike(m.now.agents).empty(); },
+                [this](const FeedModel& m) {
+                    const std::size_t row = *rc::gen::elementOf(laterOfAlike(m.now.agents));
+                    const std::vector<std::size_t> order = clickOrder(shownRows(m.now.agents), row);
+                    const bool drop = *rc::gen::arbitrary<bool>();
+                    Step<FeedState> step;
+                    step.text = "Click agents " + clickText(order) + ", Refresh"
+                        + (drop ? ", changes dropped" : ", changes kept");
+                    step.valid = [order](const FeedModel& m) { return allShown(m.now.agents, order); };
+                    step.change = [this, order, drop](FeedModel& m) {
+                        m.now.agentsSelected = selectionOf(order);
+                        if (drop || *m.stored == m.now) {
+                            FeedState again = *m.stored;
+                            list.reloaded(again, m.now);
+                            m.now = std::move(again);
+                        }
+                    };
+                    step.act = [this, order, drop](const FeedModel&, Session& s) {
+                        s.clickRows(view("WorkStationAddonView"), agentRows(order));
+                        s.refresh(drop);
+                    };
+                    return step;
+                }};
+    }
+
     FeedState generateAndLoad(int maxRows)
     {
         m_stored = *gen::webAccessAllData(gen::Marker::Stored);
@@ -179,6 +278,15 @@ public:
             if (*rc::gen::arbitrary<bool>())
                 a.__set_gatewayID(*sharedId(kGatewayPrefix));
         }
+        // Now and then agents alike: one without an id (a refill finds it by
+        // its value) stored up to four times among the others.
+        if (!agents.empty() && *rc::gen::arbitrary<bool>()) {
+            Agent alike = agents[anyBelow(agents.size())];
+            alike.__set_id(0);
+            const int copies = *rc::gen::inRange(2, 5);
+            for (int i = 0; i < copies; ++i)
+                agents.insert(agents.begin() + std::ptrdiff_t(anyBelow(agents.size() + 1)), alike);
+        }
         // The picked name now and then below the top of an access list: a
         // move of it to the top changes the order alone.
         const auto plantPicked = [](std::vector<std::string>& access) {
@@ -200,7 +308,13 @@ public:
         const int focus = *rc::gen::inRange(0, 5);
         if (focus < 3) {
             m_stored.config.*(kFeedFields[focus].text) = *gen::edgeText(std::size_t(kFeedFields[focus].limit));
-        } else if (focus == 3) {
+        } else if (*rc::gen::weightedElement<bool>({{1, true}, {2, false}})) {
+            // Now and then a stored feed name holding characters a typed one
+            // cannot carry: they stay until edited, and Undo gives them back.
+            m_stored.config.__set_webFeedName(*rc::gen::element<std::string>(
+                "Apps*Desktops/2026", "*", "a/b", "Feed: \"x\" <y>|z?", "tab\there"));
+        }
+        if (focus == 3) {
             for (std::size_t i = 0; i < std::min<std::size_t>(resources.size(), 4); ++i)
                 resources[anyBelow(resources.size())].__set_remoteApplicationProgram(*gen::edgeText(kProgramLimit));
         }
@@ -277,6 +391,76 @@ private slots:
     }
 
     void cleanupTestCase() { m_window.stop(); }
+
+    // A stored feed name holding characters a typed name cannot carry: an
+    // edit undone gives it back whole (in the field, the configuration and
+    // what Save would send), and redone gives the edit back, what it typed
+    // or pasted cleaned and what was stored kept.
+    void feedNameEditUndone_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("edited");
+        const QString name = QStringLiteral("Apps*Desktops/2026");
+        QTest::newRow("End, Backspace") << name << int(TextEdit::EndBackspace) << QStringLiteral("Apps*Desktops/202");
+        QTest::newRow("typed in the middle") << name << int(TextEdit::TypeInMiddle) << QStringLiteral("Apps*Desk_tops/2026");
+        QTest::newRow("pasted over a part") << name << int(TextEdit::PasteOverSelection)
+                                            << QStringLiteral("Apps*Deska_b_c_/2026");
+        QTest::newRow("only forbidden characters") << QStringLiteral("*/:") << int(TextEdit::EndBackspace)
+                                                   << QStringLiteral("*/");
+    }
+
+    void feedNameEditUndone()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, kind);
+        QFETCH(QString, edited);
+        rdwebaccess::AllData data;
+        data.config.__set_webFeedName(veltrano::data::toWireText(stored));
+        data.config.__set_webFeedDescription("Feed");
+        m_session.service<quorvane::standin::WebAccessStandin>("waa").setData(data);
+        try {
+            m_session.load();
+        } catch (const rc::detail::CaseResult& failed) {
+            QFAIL(failed.description.c_str());
+        }
+        auto* field = m_session.widget<QLineEdit>("webAccessSettingsResourceNameLineEdit");
+        windowtest::reveal(field);
+        QVERIFY(field->isEnabled());
+        QCOMPARE(field->text(), stored);
+
+        TextEdit edit;
+        edit.kind = TextEdit::Kind(kind);
+        // Typed or pasted in the middle: a character the name cannot carry
+        // among it, and one it can.
+        edit.at = 500;
+        edit.span = 250;
+        edit.typed = kind == TextEdit::PasteOverSelection ? "a/b|c?" : "/";
+        const auto configured = [] {
+            return veltrano::data::fromWireText(
+                veltrano::data::rdwebaccess::QServerConfig::toThrift(ctx()->rdwaServerConfig()).webFeedName);
+        };
+        for (const TextEdit::Undo undo : {TextEdit::Undone, TextEdit::NoUndo}) {
+            edit.undo = undo;
+            performEdit(field, edit, stored);
+            const QString expected = undo == TextEdit::Undone ? stored : edited;
+            QCOMPARE(field->text(), expected);
+            QCOMPARE(configured(), expected);
+            QCOMPARE(m_session.saveEnabled(), undo != TextEdit::Undone);
+            if (undo == TextEdit::NoUndo) {
+                // Back to the stored name for the next edit.
+                QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+                QCOMPARE(field->text(), stored);
+                QCOMPARE(configured(), stored);
+                QVERIFY(!m_session.saveEnabled());
+            }
+        }
+        edit.undo = TextEdit::Redone;
+        performEdit(field, edit, stored);
+        QCOMPARE(field->text(), edited);
+        QCOMPARE(configured(), edited);
+        QVERIFY(m_session.saveEnabled());
+    }
 
     void feedSequences()
     {

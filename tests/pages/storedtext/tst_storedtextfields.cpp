@@ -1475,25 +1475,20 @@ private slots:
         // cost minutes. The bound is on the window thread's processor time
         // on both sides, which a busy machine does not lengthen as it does
         // the wall time (that of the stand-in's thread, carrying the
-        // message, least of all); the wall clock only ends a walk that
-        // runs on and on.
+        // message, least of all); the clock only ends a walk that waits on
+        // and on.
         Seen seen;
-        std::chrono::milliseconds thread{};
         {
+            const auto limit = sidebyside::bound(plainThread, {10, std::chrono::milliseconds(3000)});
             const auto hang = sidebyside::bound(plainTime, {20, std::chrono::milliseconds(30000)});
-            const watchdog::Watchdog dog(hang, "the walk of the message");
-            const auto took =
-                sidebyside::timed([&] { thread = sidebyside::threadTimed([&] { walk(message, seen); }); });
-            qInfo("%s", qPrintable(sidebyside::sides("the walk of the message (wall)", plainTime, took, hang)));
+            const watchdog::Watchdog dog(watchdog::ThreadTime{limit}, hang, "the walk of the message");
+            const auto thread = sidebyside::threadTimed([&] { walk(message, seen); });
+            qInfo("%s", qPrintable(sidebyside::sides("the walk of the message (window's thread)",
+                                                     sidebyside::Millis(plainThread), sidebyside::Millis(thread),
+                                                     sidebyside::Millis(limit))));
         }
         if (QTest::currentTestFailed())
             return;
-        const auto limit = sidebyside::bound(plainThread, {10, std::chrono::milliseconds(3000)});
-        const QString sides = sidebyside::sides("the walk of the message (window's thread)",
-                                                sidebyside::Millis(plainThread), sidebyside::Millis(thread),
-                                                sidebyside::Millis(limit));
-        qInfo("%s", qPrintable(sides));
-        QVERIFY2(thread <= limit, qPrintable(sides));
         QVERIFY(seen.usable);
         QVERIFY(seen.saveOff);
         QVERIFY(seen.sentUntouched == message.toStdString());

@@ -303,11 +303,10 @@ class LongTextWalkTest : public QObject
     // walked. Gives each editor opened, by where it was opened from, with the
     // time from the double click until it was closed again (the editors it
     // opened included). With `bounds`, each editor opened from a place found
-    // there is bounded beside the one found there: one that took more of
-    // the window's thread is named in `slow`, and a watchdog ends the row
-    // of one that does not close.
-    Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr, Pages* pages = nullptr,
-                 QStringList* slow = nullptr)
+    // there is bounded beside the one found there, by the window thread's
+    // processor time and (against one that never closes) by the clock: a
+    // watchdog ends the row of one past either.
+    Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr, Pages* pages = nullptr)
     {
         Editors opened;
         QString shown;
@@ -326,7 +325,7 @@ class LongTextWalkTest : public QObject
                 QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                 shown.clear();
                 opening = from;
-                std::optional<watchdog::Watchdog> hang;
+                std::optional<watchdog::Watchdog> bound;
                 const auto found = bounds ? bounds->constFind(from) : Editors::const_iterator();
                 const Editor* plain = bounds && found != bounds->cend() ? &found.value() : nullptr;
                 if (plain) {
@@ -335,7 +334,8 @@ class LongTextWalkTest : public QObject
                     // The program ends with it: the walk's own watchdog
                     // would otherwise fail the row a second time, and run
                     // the rows after it twice.
-                    hang.emplace(kEditorClockRatio * plain->time + kEditorClockFloor, what.c_str(),
+                    bound.emplace(watchdog::ThreadTime{kEditorRatio * plain->thread + kEditorFloor},
+                                 kEditorClockRatio * plain->time + kEditorClockFloor, what.c_str(),
                                  watchdog::OnBound::EndProgram);
                 }
                 const auto threadStart = consoleTime();
@@ -344,14 +344,7 @@ class LongTextWalkTest : public QObject
                     QCoreApplication::processEvents();
                 });
                 const auto thread = consoleTime() - threadStart;
-                hang.reset();
-                if (plain && slow && thread > kEditorRatio * plain->thread + kEditorFloor) {
-                    *slow << QStringLiteral("the %1 opened from %2 took %3 ms of the window's thread, against %4 ms "
-                                            "with short texts")
-                                 .arg(plain->name, from)
-                                 .arg(thread.count())
-                                 .arg(plain->thread.count());
-                }
+                bound.reset();
                 if (!shown.isEmpty())
                     opened.insert(from, {shown, time, thread});
             }
@@ -459,13 +452,12 @@ private slots:
         QVERIFY(load(text, configurations));
         Editors longEditors;
         Pages longPages;
-        QStringList slowEditors;
         std::chrono::milliseconds longTime;
         const auto longStart = consoleTime();
         {
             const std::string what = "a walk with " + std::string(kLongTexts);
             const watchdog::Watchdog bound(kClockRatio * shortTime + kClockFloor, what.c_str());
-            longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors, &longPages, &slowEditors); });
+            longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors, &longPages); });
         }
         const auto longConsole = consoleTime() - longStart;
         std::printf("walk (%d editors): short texts %lld ms (window's thread %lld ms), %s %lld ms (window's thread "
@@ -486,7 +478,6 @@ private slots:
                         static_cast<long long>(plain.thread.count()), kLongTexts,
                         static_cast<long long>(opened->time.count()), static_cast<long long>(opened->thread.count()));
         }
-        QVERIFY2(slowEditors.isEmpty(), qPrintable(slowEditors.join(QStringLiteral("; "))));
         const auto bound = kRatio * shortConsole + kFloor;
         QVERIFY2(longConsole <= bound,
                  qPrintable(QStringLiteral("the walk with %1 took %2 ms of the window's thread, against %3 ms with "

@@ -22,7 +22,11 @@
 #include <algorithm>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::PollTimer;
@@ -45,6 +49,41 @@ protected:
             ++count;
         return false;
     }
+};
+
+// How long the thread that made it has waited, ready to run, for a
+// processor (in ms): time a busy machine took from it, which what the thread
+// ran did not hold. Zero where the system does not tell.
+class ProcessorWait {
+public:
+    ProcessorWait()
+        : fd_(::open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC))
+    {
+    }
+    ~ProcessorWait()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    ProcessorWait(const ProcessorWait&) = delete;
+    ProcessorWait& operator=(const ProcessorWait&) = delete;
+
+    double ms() const
+    {
+        char buffer[128];
+        const ssize_t got = fd_ >= 0 ? ::pread(fd_, buffer, sizeof buffer - 1, 0) : -1;
+        if (got <= 0)
+            return 0;
+        buffer[got] = '\0';
+        unsigned long long ran = 0;
+        unsigned long long waited = 0;
+        if (std::sscanf(buffer, "%llu %llu", &ran, &waited) != 2)
+            return 0;
+        return double(waited) / 1e6;
+    }
+
+private:
+    int fd_;
 };
 
 } // namespace
@@ -332,8 +371,10 @@ void TestPollRest::restRunsFromTheEndOfThePollsOwnWork()
 // time the poll froze the window. A busy machine makes each poll longer
 // than the server's delay, and the console rests longer after it: the
 // minute is then this run's, as long against its longest poll as 60 s
-// against 28 s; and a gap in the ticks during the rest, where no poll
-// runs, is the machine's, not the console's.
+// against 28 s; a gap in the ticks during the rest, where no poll runs, is
+// the machine's, not the console's; and of a gap while a poll runs, the
+// time the window's thread stood ready to run but waited for a processor
+// is the machine's as well: the poll held the rest of it.
 void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
 {
     connectAndLogOn();
@@ -344,10 +385,16 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
 
     QElapsedTimer clock;
     clock.start();
-    QVector<qint64> ticks;
+    struct Tick {
+        qint64 at;
+        // The thread's wait for a processor so far.
+        double waited;
+    };
+    const ProcessorWait processorWait;
+    QVector<Tick> ticks;
     QTimer heartbeat;
     heartbeat.setInterval(2);
-    connect(&heartbeat, &QTimer::timeout, this, [&] { ticks.append(clock.elapsed()); });
+    connect(&heartbeat, &QTimer::timeout, this, [&] { ticks.append({clock.elapsed(), processorWait.ms()}); });
     int polls = 0;
     // Where each poll's call ran, on the window's thread.
     QVector<QPair<qint64, qint64>> calls;
@@ -369,18 +416,28 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
     heartbeat.stop();
     QVERIFY(ctx()->isLoggedIn());
 
-    // Frozen: every gap between ticks longer than a busy machine makes on
-    // its own (gaps of 100 ms and a little more come from the test
-    // programs run beside this one) that holds a poll's call; a slow
-    // poll's gap is ten times that.
+    // Frozen: every gap between ticks that holds a poll's call and of
+    // which the poll held the thread longer than a busy machine stalls it
+    // on its own (gaps of 100 ms and a little more come from the test
+    // programs run beside this one); a slow poll's gap is ten times that.
+    // A gap counts in a minute by the share of it the poll held.
     const auto duringACall = [&calls](qint64 from, qint64 to) {
         return std::any_of(calls.cbegin(), calls.cend(),
                            [from, to](const QPair<qint64, qint64>& call) { return call.first < to && from < call.second; });
     };
-    QVector<QPair<qint64, qint64>> frozen;
+    struct Freeze {
+        qint64 first;
+        qint64 second;
+        // Of the gap, the time the thread did not wait for a processor.
+        double held;
+    };
+    QVector<Freeze> frozen;
     for (int i = 1; i < ticks.size(); ++i) {
-        if (ticks.at(i) - ticks.at(i - 1) > 250 && duringACall(ticks.at(i - 1), ticks.at(i)))
-            frozen.append({ticks.at(i - 1), ticks.at(i)});
+        const Tick& from = ticks.at(i - 1);
+        const Tick& to = ticks.at(i);
+        const double held = std::max(0.0, double(to.at - from.at) - (to.waited - from.waited));
+        if (held > 250 && duringACall(from.at, to.at))
+            frozen.append({from.at, to.at, held});
     }
     QVERIFY(frozen.size() >= 3);
     qint64 longestCall = 0;
@@ -392,18 +449,21 @@ void TestPollRest::everyMinuteKeepsMoreThanHalfFree()
     QString where;
     for (const auto& freeze : qAsConst(frozen)) {
         for (const qint64 start : {freeze.first, freeze.second - minuteMs}) {
-            qint64 sum = 0;
-            for (const auto& other : qAsConst(frozen))
-                sum += std::max<qint64>(0, std::min(other.second, start + minuteMs) - std::max(other.first, start));
-            if (sum > worst) {
-                worst = sum;
+            double sum = 0;
+            for (const auto& other : qAsConst(frozen)) {
+                const qint64 overlap =
+                    std::max<qint64>(0, std::min(other.second, start + minuteMs) - std::max(other.first, start));
+                sum += double(overlap) * other.held / double(other.second - other.first);
+            }
+            if (qint64(sum) > worst) {
+                worst = qint64(sum);
                 where = QString::number(start);
             }
         }
     }
     QString freezes;
     for (const auto& freeze : qAsConst(frozen))
-        freezes += QStringLiteral(" %1..%2").arg(freeze.first).arg(freeze.second);
+        freezes += QStringLiteral(" %1..%2 (held %3)").arg(freeze.first).arg(freeze.second).arg(qint64(freeze.held));
     QVERIFY2(2 * worst < minuteMs,
              qPrintable(QStringLiteral("the minute from %1 ms was frozen %2 of %3 ms; frozen:%4")
                             .arg(where)

@@ -153,6 +153,10 @@ private slots:
                 // The fields take input once the dialog has read the key store.
                 QVERIFY(QTest::qWaitFor(
                     [dialog] { return windowtest::child<QLineEdit>(dialog, "m_userName")->isEnabled(); }, 60000));
+                // The watcher is for what comes after the click: not this
+                // dialog, still open while its connect goes on (a busy
+                // machine keeps it open past the watcher's first look).
+                dialog->setProperty("windowtest-handled", true);
                 watcher = std::make_unique<windowtest::ModalWatcher>();
                 windowtest::child<QLineEdit>(dialog, "m_host")->setText(m_session.host());
                 windowtest::child<QLineEdit>(dialog, "m_port")->setText(QString::number(m_session.port()));

@@ -20,7 +20,12 @@
 // bound is multiplied by QUORVANE_TEST_TIME_SCALE when that is set. A busy
 // machine sets nothing: a bound on work (not on a hang) is set side by side
 // with the same work done plainly in the same run (SideBySideBound.h), or
-// is a floor far beyond what the work takes under any load.
+// is a floor far beyond what the work takes under any load. A bound on the
+// processor time of the thread that made the watchdog (ThreadTime: the
+// window's own work, which a busy machine does not lengthen as it does the
+// wall time) fails the row as soon as the thread has spent it; the clock
+// still ends a row that outlasts a guard of its own (a hang spends no
+// processor time).
 
 #include <QByteArray>
 #include <QTest>
@@ -40,6 +45,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <ctime>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -68,6 +75,11 @@ enum class OnBound {
     RunTheRest,
     // The program ends with the row.
     EndProgram,
+};
+
+// A bound on the processor time of the thread that makes the watchdog.
+struct ThreadTime {
+    std::chrono::milliseconds bound;
 };
 
 namespace detail {
@@ -210,18 +222,16 @@ public:
     // `what`: the work the bound is for, as the failure line names it.
     explicit Watchdog(std::chrono::milliseconds bound, const char* what = "the row",
                       OnBound onBound = OnBound::RunTheRest)
-        : m_bound(bound * timeScale())
-        , m_what(what)
-        , m_onBound(onBound)
-        , m_worker(::pthread_self())
+        : Watchdog(bound, what, onBound, std::nullopt)
     {
-        // The row's name, taken here on the test's thread.
-        const QObject* test = QTest::testObject();
-        m_class = test ? test->metaObject()->className() : "?";
-        m_function = QTest::currentTestFunction() ? QTest::currentTestFunction() : "?";
-        m_tag = QTest::currentDataTag() ? QTest::currentDataTag() : "";
-        m_row = m_class + "::" + m_function + "(" + m_tag + ")";
-        m_thread = std::thread([this] { watch(); });
+    }
+
+    // Fails the row once this thread has spent `threadTime` on a processor,
+    // or once `clockGuard` has passed by the clock.
+    Watchdog(ThreadTime threadTime, std::chrono::milliseconds clockGuard, const char* what = "the row",
+             OnBound onBound = OnBound::RunTheRest)
+        : Watchdog(clockGuard, what, onBound, threadTime.bound * timeScale())
+    {
     }
 
     ~Watchdog()
@@ -238,15 +248,62 @@ public:
     Watchdog& operator=(const Watchdog&) = delete;
 
 private:
+    Watchdog(std::chrono::milliseconds bound, const char* what, OnBound onBound,
+             std::optional<std::chrono::milliseconds> threadBound)
+        : m_bound(bound * timeScale())
+        , m_threadBound(threadBound)
+        , m_what(what)
+        , m_onBound(onBound)
+        , m_worker(::pthread_self())
+    {
+        if (m_threadBound && ::pthread_getcpuclockid(m_worker, &m_workerClock) == 0)
+            m_threadStart = processorTime();
+        else
+            m_threadBound.reset();
+        // The row's name, taken here on the test's thread.
+        const QObject* test = QTest::testObject();
+        m_class = test ? test->metaObject()->className() : "?";
+        m_function = QTest::currentTestFunction() ? QTest::currentTestFunction() : "?";
+        m_tag = QTest::currentDataTag() ? QTest::currentDataTag() : "";
+        m_row = m_class + "::" + m_function + "(" + m_tag + ")";
+        m_thread = std::thread([this] { watch(); });
+    }
+
+    // The processor time of the watched thread so far.
+    std::chrono::nanoseconds processorTime() const
+    {
+        timespec now{};
+        ::clock_gettime(m_workerClock, &now);
+        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+    }
+
     void watch()
     {
+        bool spent = false;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
-            if (m_woken.wait_for(lock, m_bound, [this] { return m_done; }))
-                return;
+            if (!m_threadBound) {
+                if (m_woken.wait_for(lock, m_bound, [this] { return m_done; }))
+                    return;
+            } else {
+                // The thread's time is looked at every few milliseconds.
+                const auto guard = std::chrono::steady_clock::now() + m_bound;
+                while (!spent && std::chrono::steady_clock::now() < guard) {
+                    if (m_woken.wait_for(lock, std::chrono::milliseconds(10), [this] { return m_done; }))
+                        return;
+                    spent = processorTime() - m_threadStart >= *m_threadBound;
+                }
+            }
         }
-        std::fprintf(stderr, "FAIL!  : %s %s took longer than its bound of %lld ms: failed by the watchdog\n",
-                     m_row.c_str(), m_what.c_str(), static_cast<long long>(m_bound.count()));
+        if (spent) {
+            std::fprintf(stderr,
+                         "FAIL!  : %s %s took more of its thread's processor time than its bound of %lld ms: failed "
+                         "by the watchdog\n",
+                         m_row.c_str(), m_what.c_str(), static_cast<long long>(m_threadBound->count()));
+        } else {
+            std::fprintf(stderr, "FAIL!  : %s %s took longer than its bound of %lld ms: failed by the watchdog\n",
+                         m_row.c_str(), m_what.c_str(), static_cast<long long>(m_bound.count()));
+        }
         // A fresh run starts with the limits the program started with, not
         // with the address-space limit of the row (AddressSpaceLimit.h).
         rlimit space{};
@@ -303,6 +360,9 @@ private:
     }
 
     std::chrono::milliseconds m_bound;
+    std::optional<std::chrono::milliseconds> m_threadBound;
+    clockid_t m_workerClock{};
+    std::chrono::nanoseconds m_threadStart{};
     std::string m_what;
     OnBound m_onBound;
     pthread_t m_worker;

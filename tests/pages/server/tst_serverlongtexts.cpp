@@ -161,7 +161,11 @@ private slots:
 
         const auto shortTime = openAfterLoad(shortText, titles);
         QVERIFY(shortTime);
-        const auto bound = sidebyside::bound(*shortTime, kAllowance);
+        // An instrumented build slows the console's own work on each
+        // character far more than the toolkit's (which it does not
+        // instrument): the long side more than the short one. Its time
+        // scale widens the bound, as it does a watchdog's.
+        const auto bound = sidebyside::bound(*shortTime, kAllowance) * watchdog::timeScale();
         std::printf("short texts %lld ms, 4M texts %lld ms, bound %lld ms\n",
                     static_cast<long long>(shortTime->count()), static_cast<long long>(longTime->count()),
                     static_cast<long long>(bound.count()));

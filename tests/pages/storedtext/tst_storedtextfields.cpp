@@ -1460,7 +1460,9 @@ private slots:
 
         const QString shortMessage = QStringLiteral("Authorised use only.");
         Seen plain;
-        const auto plainTime = sidebyside::timed([&] { walk(shortMessage, plain); });
+        std::chrono::milliseconds plainThread{};
+        const auto plainTime =
+            sidebyside::timed([&] { plainThread = sidebyside::threadTimed([&] { walk(shortMessage, plain); }); });
         if (QTest::currentTestFailed())
             return;
         QVERIFY(plain.usable && !plain.kept && plain.shown == shortMessage && plain.saveOff);
@@ -1470,13 +1472,20 @@ private slots:
 
         // Carrying four million characters to and from the server costs
         // some hundred milliseconds; laying them out in an editor would
-        // cost minutes.
+        // cost minutes. The bound is on the window thread's processor time
+        // on both sides, which a busy machine does not lengthen as it does
+        // the wall time (that of the stand-in's thread, carrying the
+        // message, least of all); the clock only ends a walk that waits on
+        // and on.
         Seen seen;
         {
-            const auto limit = sidebyside::bound(plainTime, {10, std::chrono::milliseconds(3000)});
-            const watchdog::Watchdog dog(limit, "the walk of the message");
-            const auto took = sidebyside::timed([&] { walk(message, seen); });
-            qInfo("%s", qPrintable(sidebyside::sides("the walk of the message", plainTime, took, limit)));
+            const auto limit = sidebyside::bound(plainThread, {10, std::chrono::milliseconds(3000)});
+            const auto hang = sidebyside::bound(plainTime, {20, std::chrono::milliseconds(30000)});
+            const watchdog::Watchdog dog(watchdog::ThreadTime{limit}, hang, "the walk of the message");
+            const auto thread = sidebyside::threadTimed([&] { walk(message, seen); });
+            qInfo("%s", qPrintable(sidebyside::sides("the walk of the message (window's thread)",
+                                                     sidebyside::Millis(plainThread), sidebyside::Millis(thread),
+                                                     sidebyside::Millis(limit))));
         }
         if (QTest::currentTestFailed())
             return;

@@ -74,10 +74,14 @@ constexpr std::chrono::milliseconds kFloor(3000);
 // against a hang or a window that waits far past what it reads.
 constexpr int kClockRatio = 20;
 constexpr std::chrono::milliseconds kClockFloor(30000);
-// Each editor on its own: as much slower, with a floor for noise far below
-// the seconds an editor takes that lays out such a text whole.
+// Each editor on its own, by the window thread's processor time: as much
+// slower, with a floor for noise far below the seconds an editor takes that
+// lays out such a text whole.
 constexpr int kEditorRatio = 4;
 constexpr std::chrono::milliseconds kEditorFloor(1000);
+// Each editor by the clock: a guard against one that never closes.
+constexpr int kEditorClockRatio = 20;
+constexpr std::chrono::milliseconds kEditorClockFloor(10000);
 
 const MainWindowRoute kRoutes[] = {
     veltrano::gui::ServerOverview,          veltrano::gui::ServerSettings,
@@ -158,10 +162,12 @@ std::chrono::milliseconds timed(Work work)
 }
 
 // An editor the walk opened, and how long from the double click that
-// opened it until it was closed again.
+// opened it until it was closed again: by the clock, and the window
+// thread's processor time.
 struct Editor {
     QString name;
     std::chrono::milliseconds time;
+    std::chrono::milliseconds thread;
 };
 // By the page (route) and the lists it was opened from.
 using Editors = QMap<QString, Editor>;
@@ -306,7 +312,9 @@ class LongTextWalkTest : public QObject
     // walked. Gives each editor opened, by where it was opened from, with the
     // time from the double click until it was closed again (the editors it
     // opened included). With `bounds`, each editor opened from a place found
-    // there has that long before a watchdog ends the row, naming it.
+    // there is bounded beside the one found there, by the window thread's
+    // processor time and (against one that never closes) by the clock: a
+    // watchdog ends the row of one past either.
     Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr, Pages* pages = nullptr)
     {
         Editors opened;
@@ -327,23 +335,27 @@ class LongTextWalkTest : public QObject
                 shown.clear();
                 opening = from;
                 std::optional<watchdog::Watchdog> bound;
-                if (bounds && bounds->contains(from)) {
-                    const Editor& plain = bounds->value(from);
-                    const std::string what = "the " + plain.name.toStdString() + " opened from " + from.toStdString()
-                        + " with " + kLongTexts + " (" + std::to_string(plain.time.count()) + " ms with short texts)";
+                const auto found = bounds ? bounds->constFind(from) : Editors::const_iterator();
+                const Editor* plain = bounds && found != bounds->cend() ? &found.value() : nullptr;
+                if (plain) {
+                    const std::string what = "the " + plain->name.toStdString() + " opened from " + from.toStdString()
+                        + " with " + kLongTexts + " (" + std::to_string(plain->time.count()) + " ms with short texts)";
                     // The program ends with it: the walk's own watchdog
                     // would otherwise fail the row a second time, and run
                     // the rows after it twice.
-                    bound.emplace(kEditorRatio * plain.time + kEditorFloor, what.c_str(),
-                                  watchdog::OnBound::EndProgram);
+                    bound.emplace(watchdog::ThreadTime{kEditorRatio * plain->thread + kEditorFloor},
+                                 kEditorClockRatio * plain->time + kEditorClockFloor, what.c_str(),
+                                 watchdog::OnBound::EndProgram);
                 }
+                const auto threadStart = consoleTime();
                 const auto time = timed([&] {
                     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                     QCoreApplication::processEvents();
                 });
+                const auto thread = consoleTime() - threadStart;
                 bound.reset();
                 if (!shown.isEmpty())
-                    opened.insert(from, {shown, time});
+                    opened.insert(from, {shown, time, thread});
             }
         };
         QTimer closer;
@@ -468,9 +480,12 @@ private slots:
                         static_cast<long long>(page->count()));
         }
         for (auto opened = longEditors.cbegin(); opened != longEditors.cend(); ++opened) {
-            std::printf("  %s from %s: short texts %lld ms, %s %lld ms\n", qPrintable(opened->name),
-                        qPrintable(opened.key()), static_cast<long long>(shortEditors.value(opened.key()).time.count()),
-                        kLongTexts, static_cast<long long>(opened->time.count()));
+            const Editor plain = shortEditors.value(opened.key());
+            std::printf("  %s from %s: short texts %lld ms (window's thread %lld ms), %s %lld ms (window's thread "
+                        "%lld ms)\n",
+                        qPrintable(opened->name), qPrintable(opened.key()), static_cast<long long>(plain.time.count()),
+                        static_cast<long long>(plain.thread.count()), kLongTexts,
+                        static_cast<long long>(opened->time.count()), static_cast<long long>(opened->thread.count()));
         }
         const auto bound = kRatio * shortConsole + kFloor;
         QVERIFY2(longConsole <= bound,

@@ -3,6 +3,7 @@
 #include <thrift/protocol/TProtocolDecorator.h>
 #include <thrift/transport/TTransport.h>
 
+#include <atomic>
 #include <vector>
 
 namespace quorvane::standin {
@@ -13,6 +14,8 @@ using apache::thrift::protocol::TProtocolDecorator;
 using apache::thrift::protocol::TType;
 
 namespace {
+
+std::atomic<std::uint64_t> longBytes{0};
 
 bool isMarked(const std::string& text)
 {
@@ -66,6 +69,7 @@ protected:
         const auto stored = static_cast<uint32_t>(text.size() - skip);
         const auto length = static_cast<uint32_t>(stored + filler.size());
         uint32_t written = out_->writeI32(static_cast<int32_t>(length));
+        longBytes.fetch_add(length, std::memory_order_relaxed);
         auto* transport = out_->getTransport().get();
         transport->write(reinterpret_cast<const uint8_t*>(text.data() + skip), stored);
         if (auto* sink = dynamic_cast<SharedTextSink*>(transport))
@@ -124,6 +128,11 @@ LongTextOptions StandinLongTexts::options() const
 {
     std::lock_guard<std::mutex> lock(mutex_);
     return options_ ? *options_ : LongTextOptions();
+}
+
+std::uint64_t StandinLongTexts::bytesWritten()
+{
+    return longBytes.load(std::memory_order_relaxed);
 }
 
 std::string StandinLongTexts::storedFor(const std::string& text)

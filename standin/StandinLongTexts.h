@@ -15,6 +15,7 @@
 
 #include <thrift/protocol/TProtocol.h>
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -69,6 +70,10 @@ public:
     writer(std::shared_ptr<apache::thrift::protocol::TProtocol> out) const;
     std::shared_ptr<apache::thrift::protocol::TProtocol>
     reader(std::shared_ptr<apache::thrift::protocol::TProtocol> in) const;
+
+    // The bytes of long texts written on the wire so far, by every stand-in
+    // of the process: what a client had to read of them.
+    static std::uint64_t bytesWritten();
 
 private:
     std::shared_ptr<const LongTextOptions> current() const;

@@ -66,10 +66,13 @@ constexpr const char* kLongTexts = "16M-character texts";
 // process, on threads of its own, and its writing of such replies (hundreds
 // of megabytes a list) is a test server's cost, not the window's; the
 // window's waiting for it is bounded by the watchdog below.
-// The floor holds what reading such replies costs the window at all: the
-// four monitoring and agent lists alone bring some 400 MB through TLS.
+// Reading such replies costs the window at all (the four monitoring and
+// agent lists alone bring some 400 MB through TLS): the short side is
+// joined by a plain reading of as many bytes as the stand-in wrote of long
+// texts during the walk, measured in the same run, so that a machine whose
+// memory is busy slows both sides alike. The floor is for timer noise.
 constexpr int kRatio = 4;
-constexpr std::chrono::milliseconds kFloor(3000);
+constexpr std::chrono::milliseconds kFloor(1000);
 // The whole walk by the clock, the stand-in's serving included: a guard
 // against a hang or a window that waits far past what it reads.
 constexpr int kClockRatio = 20;
@@ -173,6 +176,28 @@ struct Editor {
 using Editors = QMap<QString, Editor>;
 // How long each page (route) took, its editors' walk included.
 using Pages = QMap<int, std::chrono::milliseconds>;
+
+// What reading `bytes` of long texts costs this thread done plainly: each
+// text copied off the wire, decoded and kept once more, timed on `text`
+// (the best of three, which a busy machine lengthens as it does the
+// window's reading).
+std::chrono::milliseconds plainReading(const std::string& text, std::uint64_t bytes)
+{
+    std::chrono::milliseconds best = std::chrono::milliseconds::max();
+    for (int round = 0; round < 3; ++round) {
+        const auto start = consoleTime();
+        const std::string wire(text);
+        const QString decoded = QString::fromUtf8(wire.data(), int(wire.size()));
+        QString kept = decoded;
+        kept.detach();
+        const auto spent = consoleTime() - start;
+        if (kept.size() != decoded.size())
+            return std::chrono::milliseconds::max();
+        best = std::min(best, spent);
+    }
+    return std::chrono::milliseconds(
+        static_cast<long long>(double(best.count()) * double(bytes) / double(std::max<size_t>(text.size(), 1))));
+}
 
 long peakMegabytes()
 {
@@ -463,12 +488,17 @@ private slots:
         Pages longPages;
         std::chrono::milliseconds longTime;
         const auto longStart = consoleTime();
+        const std::uint64_t bytesBefore = quorvane::standin::StandinLongTexts::bytesWritten();
         {
             const std::string what = "a walk with " + std::string(kLongTexts);
             const watchdog::Watchdog bound(kClockRatio * shortTime + kClockFloor, what.c_str());
             longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors, &longPages); });
         }
         const auto longConsole = consoleTime() - longStart;
+        const std::uint64_t longBytes = quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
+        const auto plain = plainReading(text, longBytes);
+        std::printf("the long walk read %llu MB of long texts; read plainly: %lld ms of this thread\n",
+                    static_cast<unsigned long long>(longBytes >> 20), static_cast<long long>(plain.count()));
         std::printf("walk (%d editors): short texts %lld ms (window's thread %lld ms), %s %lld ms (window's thread "
                     "%lld ms); peak %ld MB\n",
                     int(longEditors.size()), static_cast<long long>(shortTime.count()),
@@ -487,13 +517,14 @@ private slots:
                         static_cast<long long>(plain.thread.count()), kLongTexts,
                         static_cast<long long>(opened->time.count()), static_cast<long long>(opened->thread.count()));
         }
-        const auto bound = kRatio * shortConsole + kFloor;
+        const auto bound = kRatio * (shortConsole + plain) + kFloor;
         QVERIFY2(longConsole <= bound,
                  qPrintable(QStringLiteral("the walk with %1 took %2 ms of the window's thread, against %3 ms with "
-                                           "short texts (bound %4 ms)")
+                                           "short texts and %4 ms to read its long texts plainly (bound %5 ms)")
                                 .arg(QLatin1String(kLongTexts))
                                 .arg(longConsole.count())
                                 .arg(shortConsole.count())
+                                .arg(plain.count())
                                 .arg(bound.count())));
         // The same editors from the same places.
         QCOMPARE(QStringList(longEditors.keys()), QStringList(shortEditors.keys()));

@@ -50,16 +50,7 @@ private:
     windowtest::WindowSession m_session;
     MainWindow* m_window = nullptr;
 
-    // The number field of that name, its tab built; a switched-off group
-    // keeps its fields out of the rule, so here every group around it is on.
-    QLineEdit* inputField(const QString& name)
-    {
-        windowtest::buildTabsUnder(m_window);
-        auto* edit = m_window->findChild<QLineEdit*>(name);
-        for (QWidget* widget = edit; widget && widget != m_window; widget = widget->parentWidget())
-            widget->setEnabled(true);
-        return edit;
-    }
+    QLineEdit* inputField(const QString& name) { return windowtest::enabledLineEdit(m_window, name); }
 
 private slots:
     void initTestCase()

@@ -23,6 +23,7 @@
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -194,6 +195,18 @@ inline void buildTabsUnder(const QObject* parent)
     }
     for (veltrano::gui::PageTab* tab : object->findChildren<veltrano::gui::PageTab*>())
         tab->ensureBuilt();
+}
+
+// The line edit of `window` of that name, every tab built and every group
+// around it switched on: a switched-off group keeps its fields out of the
+// checks, so a test of a field's rule turns them on.
+inline QLineEdit* enabledLineEdit(QWidget* window, const QString& name)
+{
+    buildTabsUnder(window);
+    auto* edit = window->findChild<QLineEdit*>(name);
+    for (QWidget* widget = edit; widget && widget != window; widget = widget->parentWidget())
+        widget->setEnabled(true);
+    return edit;
 }
 
 // A widget of `parent` by object name; the test program stops when it is

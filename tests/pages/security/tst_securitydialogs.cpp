@@ -1,6 +1,7 @@
 // The address dialog of the deny and allow lists, the country table and the
 // country dialog with its tree, run on their own.
 
+#include "CollidingKeys.h"
 #include "countryselectdialog.h"
 #include "countrytable.h"
 #include "iporrangedialog.h"
@@ -358,11 +359,20 @@ private slots:
     // a hashed set and joined, a model made over them and read back after a
     // tick is no slower than a factor; the dialog names them in a bounded
     // form.
+    void manyUnknownCodesCostAPass_data()
+    {
+        QTest::addColumn<bool>("colliding");
+        QTest::newRow("ordinary codes") << false;
+        // Texts of one qHash under every seed, which a server may choose.
+        QTest::newRow("colliding codes") << true;
+    }
     void manyUnknownCodesCostAPass()
     {
+        QFETCH(bool, colliding);
+        const QVector<QString> chosen = colliding ? collidingkeys::addressesOfOneHash(15000) : QVector<QString>();
         QStringList codes;
         for (int i = 0; i < 20000; ++i)
-            codes << QStringLiteral("Z%1").arg(i % 15000);
+            codes << (colliding ? chosen.at(i % chosen.size()) : QStringLiteral("Z%1").arg(i % 15000));
         const QString stored = QStringLiteral("DE,") + codes.join(QLatin1Char(','));
         QString plainResult;
         QString returned;
@@ -390,7 +400,8 @@ private slots:
 
         CountrySelect dialog(stored);
         const QString label = dialog.findChild<QLabel*>(QStringLiteral("keptCodesLabel"))->text();
-        QVERIFY(label.contains(QLatin1String("Z0, Z1, Z2")));
+        QVERIFY(label.contains(colliding ? chosen.at(0) + QStringLiteral(", ") + chosen.at(1)
+                                         : QStringLiteral("Z0, Z1, Z2")));
         QVERIFY(label.size() < veltrano::data::kLongestCellText + 100);
     }
 };

@@ -89,10 +89,14 @@ inline std::optional<ShrinkBound> shrinkBoundOfRun(ShrinkBound suite)
 // How much shrinking one failed property has left, and why the last case
 // that failed did.
 //
-// A candidate is only tried when there is time left for it and for running
-// the case found once more to print it, each as long as the longest case
-// so far: a window case may take seconds, and one started just before the
-// bound, with the run that prints, would end well past it.
+// The time runs from the first failure. A candidate is only tried when
+// there is time left for it (as long as the longest step so far: a case,
+// and what RapidCheck does to make the next candidate), for running the
+// case found once more, and for writing it out: a window case may take
+// seconds, and one started just before the bound, with the run that prints,
+// would end well past it. Writing out a sequence of row actions with long
+// texts may take longer than running it: the first failure's printed form
+// is made once to time it (a smaller case found later prints no slower).
 struct ShrinkBudget {
     using Clock = std::chrono::steady_clock;
 
@@ -105,6 +109,11 @@ struct ShrinkBudget {
     // before, or the candidate's take), and the longest case so far.
     Clock::time_point caseStart = Clock::now();
     Clock::duration longestCase{0};
+    // From one candidate taken to the next, the longest so far.
+    std::optional<Clock::time_point> lastTake;
+    Clock::duration longestStep{0};
+    // How long the first failure took to print, once timed.
+    std::optional<Clock::duration> printing;
 
     // A case (generated or a candidate) has run.
     void caseEnded()
@@ -112,6 +121,21 @@ struct ShrinkBudget {
         const auto now = Clock::now();
         longestCase = std::max(longestCase, now - caseStart);
         caseStart = now;
+    }
+
+    // A case failed: the first failure starts the time and has its printed
+    // form timed.
+    void failed(const rc::detail::CaseDescription& description)
+    {
+        lastFailure = description.result.description;
+        if (!bound || printing)
+            return;
+        const auto now = Clock::now();
+        if (!start)
+            start = now;
+        if (description.example)
+            (void)description.example();
+        printing = Clock::now() - now;
     }
 
     // One more candidate may be tried.
@@ -123,7 +147,11 @@ struct ShrinkBudget {
             return true;
         if (!start)
             start = now;
-        if (steps >= bound->steps || now - *start + 2 * longestCase > bound->time) {
+        if (lastTake)
+            longestStep = std::max(longestStep, now - *lastTake);
+        lastTake = now;
+        const auto reserve = std::max(longestStep, longestCase) + longestCase + printing.value_or(Clock::duration{0});
+        if (steps >= bound->steps || now - *start + reserve > bound->time) {
             cut = true;
             return false;
         }
@@ -146,7 +174,7 @@ inline rc::Shrinkable<rc::detail::CaseDescription> withinBudget(rc::Shrinkable<r
     shrinkable = rc::shrinkable::map(std::move(shrinkable), [budget](rc::detail::CaseDescription&& description) {
         budget->caseEnded();
         if (description.result.type == rc::detail::CaseResult::Type::Failure)
-            budget->lastFailure = description.result.description;
+            budget->failed(description);
         return std::move(description);
     });
     return rc::shrinkable::mapShrinks(

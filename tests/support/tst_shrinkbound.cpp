@@ -2,7 +2,9 @@
 // case whose every candidate takes long, as a window case does, is shrunk
 // for no longer than the run's bound, the run that prints the case found
 // included. A case's time is the sleep it makes, so the bound is told in
-// cases, not in seconds of this machine.
+// cases, not in seconds of this machine. Printing the case found may take
+// longer than running it (a sequence of row actions shows every text it
+// typed): that time is the bound's too.
 
 #include "RecordProperty.h"
 
@@ -11,6 +13,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <ostream>
 
 using namespace quorvane::testsupport;
 
@@ -18,6 +21,20 @@ namespace {
 
 // Each case sleeps this long (a sleep takes as long on a busy machine).
 constexpr int kCaseMs = 150;
+
+// A number whose printed form takes `showMs` to write, as a long sequence
+// of actions does.
+struct SlowlyShown {
+    int n = 0;
+};
+
+int gShowMs = 0;
+
+void showValue(const SlowlyShown& value, std::ostream& os)
+{
+    QThread::msleep(static_cast<unsigned long>(gShowMs));
+    os << value.n;
+}
 
 } // namespace
 
@@ -33,20 +50,26 @@ private slots:
     void shrinkEndsWithinItsBound_data()
     {
         QTest::addColumn<int>("boundCases");
-        QTest::newRow("bound of 8 cases") << 8;
-        QTest::newRow("bound of 20 cases") << 20;
+        QTest::addColumn<int>("showMs");
+        QTest::newRow("bound of 8 cases") << 8 << 0;
+        QTest::newRow("bound of 20 cases") << 20 << 0;
+        QTest::newRow("printing takes three cases") << 20 << 3 * kCaseMs;
     }
 
     void shrinkEndsWithinItsBound()
     {
         QFETCH(int, boundCases);
+        QFETCH(int, showMs);
+        gShowMs = showMs;
         const std::chrono::milliseconds bound(boundCases * kCaseMs);
         int cases = 0;
         QElapsedTimer sinceFirstFailure;
         const bool passed = check(
             "fails above 1000, a case long each",
             [&cases, &sinceFirstFailure] {
-                const int n = *rc::gen::resize(100, rc::gen::inRange(0, 1 << 30));
+                const int n = (*rc::gen::map(rc::gen::resize(100, rc::gen::inRange(0, 1 << 30)),
+                                             [](int drawn) { return SlowlyShown{drawn}; }))
+                                  .n;
                 ++cases;
                 QThread::msleep(kCaseMs);
                 if (n > 1000 && !sinceFirstFailure.isValid())

@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 
 using namespace quorvane::testsupport;
@@ -64,6 +65,9 @@ private slots:
         const std::chrono::milliseconds bound(boundCases * kCaseMs);
         int cases = 0;
         QElapsedTimer sinceFirstFailure;
+        // The bound this run applies: a slower build's time scale widens it.
+        const std::optional<ShrinkBound> ofRun = detail::shrinkBoundOfRun(ShrinkBound{1 << 20, bound});
+        QVERIFY(ofRun);
         const bool passed = check(
             "fails above 1000, a case long each",
             [&cases, &sinceFirstFailure] {
@@ -83,10 +87,10 @@ private slots:
         // once) and ended within the bound: the first failing case itself
         // and half a case of timer slack on top.
         QVERIFY2(cases >= 4, qPrintable(QString::number(cases) + " cases ran"));
-        QVERIFY2(took <= bound.count() + kCaseMs + kCaseMs / 2,
+        QVERIFY2(took <= ofRun->time.count() + kCaseMs + kCaseMs / 2,
                  qPrintable(QStringLiteral("shrinking and printing took %1 ms, bound %2 ms (%3 cases of %4 ms)")
                                 .arg(took)
-                                .arg(bound.count())
+                                .arg(ofRun->time.count())
                                 .arg(boundCases)
                                 .arg(kCaseMs)));
     }

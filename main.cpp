@@ -27,6 +27,12 @@ int main(int argc, char* argv[])
     veltrano::kmqquorvane::prepareProcessLocale();
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // The window is painted by the processor alone: no widget of the console
+    // draws with OpenGL, and a window that could host one makes the toolkit
+    // load and set up the OpenGL driver as it is first shown (under X, the
+    // GLX library and the driver with its compiler), which took more than
+    // half of the start-up's instructions and memory for nothing it shows.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
 
     // Texts and dates in one language: the catalogue's, before any widget.

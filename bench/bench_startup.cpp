@@ -192,6 +192,7 @@ int runConsole(int argc, char** argv)
     phase("main");
     veltrano::kmqquorvane::prepareProcessLocale();
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
     phase("application object");
 

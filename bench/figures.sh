@@ -284,10 +284,11 @@ for what in "${rows[@]}"; do
       xvfb() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
       xvfb "$from/bench/bench_startup" --picture "$work/$tag-startup-picture" > "$work/$tag-startup-picture.log" 2>&1 \
         || { echo "failed: the console's first picture" >&2; tail -5 "$work/$tag-startup-picture.log" >&2; }
-      for side in console plain empty; do
+      for side in console plain raster empty; do
         case $side in
         console) args=("$console" --console) ;;
         plain) args=("$plain" "$work/$tag-startup-picture") ;;
+        raster) args=("$plain" "$work/$tag-startup-picture" --raster) ;;
         empty) args=("$empty") ;;
         esac
         xvfb valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/$tag-startup-$side" "${args[@]}" \
@@ -295,6 +296,8 @@ for what in "${rows[@]}"; do
       done
       row "start-up to first paint (Xvfb)$label" "$(instructions "$work/$tag-startup-console")" \
         "$(instructions "$work/$tag-startup-plain")" "<= 1.5"
+      row "  the same, the plain one painted without OpenGL" "$(instructions "$work/$tag-startup-console")" \
+        "$(instructions "$work/$tag-startup-raster")" "-"
       row "  the same, against an empty window" "$(instructions "$work/$tag-startup-console")" \
         "$(instructions "$work/$tag-startup-empty")" "-"
     done

@@ -30,6 +30,33 @@ function(quorvane_warnings target)
   quorvane_hardening(${target})
 endfunction()
 
+# quorvane_start_library_order(<target>)
+# For a program that shows the console's window: the order of the shared
+# libraries it needs, which is the order in which the dynamic loader looks
+# each symbol up, for the program and for every library it loads (the
+# toolkit's plug-ins among them). First OpenSSL's crypto library: it is built
+# to bind every call it makes as it is loaded, some 3 000 of them to its own
+# functions, each looked up from the first library on. Then the toolkit's
+# libraries, the C++ runtime and the C library, which define nearly every
+# other symbol; the logging and TLS libraries, which also bind all their
+# calls at load; the rest after them. Measured on the console's start-up
+# under Xvfb: 4.1 M instructions fewer of 96.7 M (4.2 %), the same
+# relocations. lld writes the libraries in the order they are named, whatever
+# objects use them; with another linker the order may stay as it was (the
+# names are given again later, where the linker adds them anyway). Not in the
+# sanitizer build, whose runtime must come first.
+function(quorvane_start_library_order target)
+  if(QUORVANE_SANITIZE)
+    return()
+  endif()
+  target_link_options(${target} PRIVATE
+    ${OPENSSL_CRYPTO_LIBRARY}
+    $<TARGET_FILE:Qt5::Widgets> $<TARGET_FILE:Qt5::Gui> $<TARGET_FILE:Qt5::Core>
+    -lstdc++ -l:libc.so.6
+    $<TARGET_FILE:log4cplus::log4cplus> ${OPENSSL_SSL_LIBRARY}
+    -lgcc_s -l:libm.so.6)
+endfunction()
+
 # quorvane_add_library(<name> <STATIC|OBJECT> [BATCHED] [TEST_CODE] [NO_AUTOGEN] [HARDENING_ONLY] <source>...)
 # A library of the project: the project's warnings and hardening
 # (HARDENING_ONLY: the hardening alone, for generated code), and the build

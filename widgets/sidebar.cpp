@@ -63,9 +63,10 @@ const QColor kDisabledText(0xe4, 0xe4, 0xe4);
 // third of its opacity.
 void makeGrey(QImage& image)
 {
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb p = line[x];
             const int g = (11 * qRed(p) + 16 * qGreen(p) + 5 * qBlue(p)) / 32;
             line[x] = qRgba(g, g, g, qAlpha(p) / 3);
@@ -624,18 +625,25 @@ QPixmap SideBar::iconPicture(const QIcon& icon, const QSize& size, bool grey) co
     if (found != m_iconCache.constEnd())
         return found.value();
 
-    // The icon as it is painted centred in its rectangle, at the screen's
-    // resolution; the grey form is made of that picture.
+    // The icon's own picture for the rectangle, at the screen's resolution,
+    // centred in it as QIcon::paint centres it; its grey form is made of that
+    // picture. The picture is asked for once: QIcon::paint asks the icon for
+    // its size at the rectangle first and then for the picture at that size,
+    // and an icon drawn from a file renders at each size it is asked.
+    const QPixmap own = icon.pixmap(window()->windowHandle(), size, QIcon::Normal, QIcon::Off);
     QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::transparent);
-    {
+    if (!own.isNull()) {
+        QImage shown = own.toImage();
+        if (grey) {
+            shown = shown.convertToFormat(QImage::Format_ARGB32);
+            makeGrey(shown);
+        }
+        const QSize logical = (QSizeF(shown.size()) / own.devicePixelRatio()).toSize();
         QPainter painter(&image);
-        icon.paint(&painter, QRect(QPoint(0, 0), size), Qt::AlignCenter, QIcon::Normal, QIcon::Off);
-    }
-    if (grey) {
-        image = image.convertToFormat(QImage::Format_ARGB32);
-        makeGrey(image);
+        painter.drawImage(QPoint(size.width() / 2 - logical.width() / 2, size.height() / 2 - logical.height() / 2),
+                          shown);
     }
     const QPixmap picture = QPixmap::fromImage(image);
     if (m_iconCache.size() >= kMaxCachedIcons)

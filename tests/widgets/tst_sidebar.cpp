@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QAction>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QIconEngine>
 #include <QImage>
@@ -39,6 +40,46 @@ public:
 private:
     QColor m_colour;
     QList<QSize>* m_painted;
+};
+
+// An icon drawn from a file, as an SVG icon is: it knows its size once it has
+// rendered its picture, a square fitted into the size asked for, and renders
+// at each size it is asked for a picture (it counts its renderings).
+class RenderingEngine : public QIconEngine
+{
+public:
+    RenderingEngine(QColor colour, int* renderings)
+        : m_colour(colour)
+        , m_renderings(renderings)
+    {
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        for (const auto& made : qAsConst(m_made)) {
+            if (made.first == size)
+                return made.second;
+        }
+        ++*m_renderings;
+        const int side = qMin(size.width(), size.height());
+        QPixmap picture(side, side);
+        picture.fill(m_colour);
+        m_made.append({size, picture});
+        return picture;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return pixmap(size, mode, state).size();
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size() * painter->device()->devicePixelRatioF(), mode, state));
+    }
+    QIconEngine* clone() const override { return new RenderingEngine(m_colour, m_renderings); }
+
+private:
+    QColor m_colour;
+    int* m_renderings;
+    QList<QPair<QSize, QPixmap>> m_made;
 };
 
 QIcon solidIcon(const QColor& colour)
@@ -94,6 +135,9 @@ private slots:
     void actionHeight();
     void deletesActionsHandedIn();
     void iconsRenderedOncePerSizeAndState();
+    void iconOfAFileRenderedOnce();
+    void keptPicturesFollowChanges_data();
+    void keptPicturesFollowChanges();
     void keyboard_data();
     void keyboard();
     void focusMarkPainted();
@@ -491,6 +535,95 @@ void SideBarTest::iconsRenderedOncePerSizeAndState()
     QCOMPARE(secondPainted.size(), 2);
 }
 
+
+// An icon that learns its size by rendering is rendered once for the bar,
+// not once to be measured and again to be drawn; its picture stands centred
+// above the name.
+void SideBarTest::iconOfAFileRenderedOnce()
+{
+    int renderings = 0;
+    SideBar bar;
+    bar.resize(70, 300);
+    bar.addAction(QStringLiteral("One"), QIcon(new RenderingEngine(Qt::red, &renderings)));
+    const QImage image = bar.grab().toImage();
+    bar.grab();
+    QCOMPARE(renderings, 1);
+    const int iconHeight = 70 - 10 - 2 * bar.fontMetrics().height();
+    QCOMPARE(QColor(image.pixel(35, 10 + iconHeight / 2)), QColor(Qt::red));
+    QCOMPARE(QColor(image.pixel(35 - iconHeight / 2 - 2, 10 + iconHeight / 2)), QColor(0x64, 0x64, 0x64));
+    QCOMPARE(QColor(image.pixel(35 + iconHeight / 2 + 1, 10 + iconHeight / 2)), QColor(0x64, 0x64, 0x64));
+}
+
+// What the bar keeps of its first paint never outlives what it shows: a bar
+// changed after its first paint paints as a bar made in its new state.
+void SideBarTest::keptPicturesFollowChanges_data()
+{
+    QTest::addColumn<bool>("startsOff");
+    QTest::addColumn<int>("change");
+    QTest::newRow("window turns dark, bar off") << true << 0;
+    QTest::newRow("bar switched off") << false << 1;
+    QTest::newRow("bar switched on") << true << 2;
+    QTest::newRow("entry switched off") << false << 3;
+    QTest::newRow("larger font") << false << 4;
+    QTest::newRow("wider bar") << false << 5;
+}
+
+void SideBarTest::keptPicturesFollowChanges()
+{
+    QFETCH(bool, startsOff);
+    QFETCH(int, change);
+    int renderings = 0;
+    auto makeBar = [&](QWidget& parent) {
+        auto* bar = new SideBar(&parent);
+        bar->resize(70, 300);
+        // The first area selected, as the bar off keeps it.
+        bar->selectAction(bar->addAction(QStringLiteral("One"), QIcon(new RenderingEngine(Qt::red, &renderings))));
+        bar->addAction(QStringLiteral("Two"), QIcon(new RenderingEngine(Qt::blue, &renderings)));
+        parent.setEnabled(!startsOff);
+        return bar;
+    };
+    auto applyChange = [&](QWidget& parent, SideBar* bar) {
+        switch (change) {
+        case 0: {
+            QPalette dark;
+            dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+            dark.setColor(QPalette::WindowText, Qt::white);
+            parent.setPalette(dark);
+            break;
+        }
+        case 1:
+            parent.setEnabled(false);
+            break;
+        case 2:
+            parent.setEnabled(true);
+            break;
+        case 3:
+            bar->shownActions().at(1)->setEnabled(false);
+            break;
+        case 4: {
+            QFont font = bar->font();
+            font.setPixelSize(QFontInfo(font).pixelSize() + 6);
+            bar->setFont(font);
+            break;
+        }
+        case 5:
+            bar->resize(91, 300);
+            break;
+        }
+    };
+
+    QWidget changedParent;
+    SideBar* changed = makeBar(changedParent);
+    const QImage before = changed->grab().toImage();
+    applyChange(changedParent, changed);
+    const QImage after = changed->grab().toImage();
+    QVERIFY(after != before);
+
+    QWidget freshParent;
+    SideBar* fresh = makeBar(freshParent);
+    applyChange(freshParent, fresh);
+    QCOMPARE(after, fresh->grab().toImage());
+}
 
 void SideBarTest::keyboard_data()
 {

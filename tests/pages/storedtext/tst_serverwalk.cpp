@@ -79,6 +79,17 @@ constexpr int kLongText = 4 * 1024 * 1024;
 // Each step over long texts beside the same step over short ones.
 constexpr int kRatio = 4;
 constexpr std::chrono::milliseconds kFloor(1000);
+// The sanitizers' build is unoptimised and instrumented: the console's own
+// work on each character of a text of megabytes runs tens to hundreds of
+// times slower there (an export 240 times), the toolkit's optimised work on
+// the short texts not, so a step's time beside the short walk measures the
+// build rather than the console. There the slow steps are printed, and the
+// walk's other checks hold as everywhere.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kStepTimesBounded = false;
+#else
+constexpr bool kStepTimesBounded = true;
+#endif
 // How long each walk may run before it stops where it stands: together
 // within the suite's limit for the program.
 constexpr std::chrono::seconds kShortWalkLimit(120);
@@ -567,10 +578,14 @@ private slots:
         for (auto it = walk.steps.cbegin(); it != walk.steps.cend(); ++it) {
             const auto short_ = plain.steps.value(it.key()).time;
             if (it->time > kRatio * short_ + kFloor) {
-                slow << QStringLiteral("%1: %2 ms against %3 ms with short texts")
-                            .arg(it.key())
-                            .arg(it->time.count())
-                            .arg(short_.count());
+                const QString line = QStringLiteral("%1: %2 ms against %3 ms with short texts")
+                                         .arg(it.key())
+                                         .arg(it->time.count())
+                                         .arg(short_.count());
+                if (kStepTimesBounded)
+                    slow << line;
+                else
+                    std::printf("slow in the instrumented build: %s\n", qPrintable(line));
             }
         }
         // Every fault the walk found, each once, before the test fails.

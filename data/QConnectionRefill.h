@@ -203,6 +203,8 @@ private:
     // answer's order.
     std::vector<std::int64_t> m_started;
     std::vector<typename Hooks::Counters> m_counters;
+    // The same counters in the order of the ids (of m_known).
+    std::vector<typename Hooks::Counters> m_knownCounters;
 };
 
 } // namespace veltrano::data

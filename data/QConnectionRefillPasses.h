@@ -52,6 +52,7 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_movedTo.clear();
     m_started.clear();
     m_counters.clear();
+    m_knownCounters.clear();
     m_idsInAnswer = false;
 }
 
@@ -122,13 +123,27 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
     m_next.clear();
     m_next.reserve(count);
     m_rowOfRecord.resize(count);
+    m_knownCounters.resize(count);
     m_movedTo.assign(m_known.size(), kGone);
     auto old = m_known.begin();
     const auto oldEnd = m_known.end();
     std::uint64_t slot = 0;
+    typename Hooks::Counters* knownCounters = m_knownCounters.data();
+    const typename Hooks::Counters* counters = m_counters.data();
     for (std::size_t k = 0; k < count; ++k) {
+        // The counters of a record some steps on, asked for now: in a
+        // shuffled answer they lie anywhere in it.
+        if (k + refillpasses::kFetchAhead < count) {
+            const auto* ahead = &counters[quint32(sorted[k + refillpasses::kFetchAhead])];
+            // Its first byte and its last: it may lie across two lines.
+            refillpasses::fetchAhead(ahead);
+            refillpasses::fetchAhead(reinterpret_cast<const char*>(ahead + 1) - 1);
+        }
         const std::uint64_t id = sorted[k] >> 32;
         const quint32 index = quint32(sorted[k]);
+        // Taken in the order of the ids, the order the known connections
+        // are given them in (assignKnown).
+        knownCounters[k] = counters[index];
         // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
         slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
         const std::int64_t started = m_started[index];
@@ -171,7 +186,7 @@ template <typename T, typename Record, typename Hooks>
 Q_ALWAYS_INLINE quint32 QConnectionRefill<T, Record, Hooks>::assignKnown(std::size_t k, T& entry)
 {
     Hooks::index(entry) = quint32(k);
-    return Hooks::assign(entry, m_counters[quint32(ids()[k])]);
+    return Hooks::assign(entry, m_knownCounters[k]);
 }
 
 template <typename T, typename Record, typename Hooks>

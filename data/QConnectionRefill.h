@@ -79,6 +79,11 @@ struct QRefilledList {
     // node for every entry.
     QVector<Item> fresh;
     QVector<quint32> changedColumns;
+    // The connections the answer no longer holds, as the refill let go of
+    // them: whoever takes the rows lets go of these where it likes (the
+    // table's model hands them on with the rows it removed), so that the
+    // thread that shows the table does not visit each of them to do so.
+    QVector<Item> ended;
 
     int size() const { return shownRows.size() + fresh.size(); }
     // Entry i, for the table's list `shown` the refill was made for.
@@ -205,6 +210,8 @@ private:
     std::vector<typename Hooks::Counters> m_counters;
     // The same counters in the order of the ids (of m_known).
     std::vector<typename Hooks::Counters> m_knownCounters;
+    // The known rows takeFresh takes, kept for their room only.
+    std::vector<quint32> m_freshRows;
 };
 
 } // namespace veltrano::data

@@ -53,6 +53,7 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_started.clear();
     m_counters.clear();
     m_knownCounters.clear();
+    m_freshRows.clear();
     m_idsInAnswer = false;
 }
 
@@ -66,12 +67,21 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     readAnswer(answer);
     matchKnown();
     convertNew(answer);
-    // The connections the answer no longer holds, let go of once the new
-    // ones are made (none of them takes the place of an old one).
+    // The connections the answer no longer holds, handed on once the new
+    // ones are made (none of them takes the place of an old one): moved,
+    // not let go of here, which would visit each of them.
+    QRefilledList<T> rows;
+    int ended = 0;
+    for (const Known& old : m_next)
+        ended += old.entry ? 1 : 0;
+    rows.ended.reserve(ended);
+    for (Known& old : m_next) {
+        if (old.entry)
+            rows.ended.append(std::move(old.entry));
+    }
     m_next.clear();
 
     // Every connection of the answer has one row.
-    QRefilledList<T> rows;
     rows.changedColumns.resize(static_cast<int>(answer.size()));
     takeFresh(rows, takeShown(shown, rows));
     return rows;
@@ -131,10 +141,12 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
     typename Hooks::Counters* knownCounters = m_knownCounters.data();
     const typename Hooks::Counters* counters = m_counters.data();
     for (std::size_t k = 0; k < count; ++k) {
-        // The counters of a record some steps on, asked for now: in a
-        // shuffled answer they lie anywhere in it.
+        // The start and counters of a record some steps on, asked for now:
+        // in a shuffled answer they lie anywhere in it.
         if (k + refillpasses::kFetchAhead < count) {
-            const auto* ahead = &counters[quint32(sorted[k + refillpasses::kFetchAhead])];
+            const quint32 aheadIndex = quint32(sorted[k + refillpasses::kFetchAhead]);
+            refillpasses::fetchAhead(&m_started[aheadIndex]);
+            const auto* ahead = &counters[aheadIndex];
             // Its first byte and its last: it may lie across two lines.
             refillpasses::fetchAhead(ahead);
             refillpasses::fetchAhead(reinterpret_cast<const char*>(ahead + 1) - 1);
@@ -246,7 +258,9 @@ void QConnectionRefill<T, Record, Hooks>::takeFresh(QRefilledList<T>& rows, int 
     if (made >= int(count))
         return;
     quint32* changed = rows.changedColumns.data();
-    rows.fresh.reserve(int(count) - made);
+    // The rows not taken yet, in the answer's order: a few among thousands.
+    m_freshRows.clear();
+    m_freshRows.reserve(count - std::size_t(made));
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count)
             fetchAhead(&m_known[m_rowOfRecord[i + kFetchAhead]]);
@@ -255,6 +269,23 @@ void QConnectionRefill<T, Record, Hooks>::takeFresh(QRefilledList<T>& rows, int 
         if (known.placed)
             continue;
         known.placed = true;
+        m_freshRows.push_back(k);
+    }
+    // Then their objects, each asked for some rows before it is taken: a
+    // new object was made before the table's rows were walked, which took
+    // it out of the cache, and is taken here by a copy that counts its
+    // owners (the count lies just before the object).
+    const std::size_t freshCount = m_freshRows.size();
+    rows.fresh.reserve(int(freshCount));
+    for (std::size_t f = 0; f < freshCount; ++f) {
+        if (f + kFetchAhead < freshCount) {
+            if (const T* ahead = m_known[m_freshRows[f + kFetchAhead]].entry.data()) {
+                fetchAhead(ahead);
+                fetchAhead(reinterpret_cast<const char*>(ahead) - 1);
+            }
+        }
+        const quint32 k = m_freshRows[f];
+        Known& known = m_known[k];
         // A known connection the table did not show: its counters too.
         if (!known.made)
             assignKnown(k, *known.entry);

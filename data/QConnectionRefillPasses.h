@@ -54,6 +54,9 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_counters.clear();
     m_knownCounters.clear();
     m_freshRows.clear();
+    m_reusable.clear();
+    m_reusableNext = 0;
+    m_held.clear();
     m_idsInAnswer = false;
 }
 
@@ -69,15 +72,38 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     convertNew(answer);
     // The connections the answer no longer holds, handed on once the new
     // ones are made (none of them takes the place of an old one): moved,
-    // not let go of here, which would visit each of them.
+    // not let go of here, which would visit each of them. Where objects are
+    // made over, they are kept for the next refill instead (as many as
+    // this answer has connections at most), and the objects kept from the
+    // last one that were not taken are handed on.
     QRefilledList<T> rows;
     int ended = 0;
     for (const Known& old : m_next)
         ended += old.entry ? 1 : 0;
-    rows.ended.reserve(ended);
-    for (Known& old : m_next) {
-        if (old.entry)
-            rows.ended.append(std::move(old.entry));
+    QVector<Item>& handedOn = rows.ended;
+    if constexpr (Hooks::kReusesObjects) {
+        handedOn.swap(m_held);
+        const int keep = qMin(ended, int(answer.size()));
+        handedOn.reserve(handedOn.size() + int(m_reusable.size() - m_reusableNext) + ended - keep);
+        for (std::size_t i = m_reusableNext; i < m_reusable.size(); ++i)
+            handedOn.append(std::move(m_reusable[i]));
+        m_reusable.clear();
+        m_reusableNext = 0;
+        m_reusable.reserve(std::size_t(keep));
+        for (Known& old : m_next) {
+            if (!old.entry)
+                continue;
+            if (int(m_reusable.size()) < keep)
+                m_reusable.push_back(std::move(old.entry));
+            else
+                handedOn.append(std::move(old.entry));
+        }
+    } else {
+        handedOn.reserve(ended);
+        for (Known& old : m_next) {
+            if (old.entry)
+                handedOn.append(std::move(old.entry));
+        }
     }
     m_next.clear();
 
@@ -181,15 +207,56 @@ void QConnectionRefill<T, Record, Hooks>::convertNew(const std::vector<Record>& 
     // their objects are not visited here.
     const std::vector<std::uint64_t>& sorted = ids();
     const std::size_t count = m_known.size();
+    // The new ones first (a few among thousands), then each converted with
+    // its record asked for some steps before: in a shuffled answer the
+    // records lie anywhere in it.
+    m_freshRows.clear();
     for (std::size_t k = 0; k < count; ++k) {
+        if (!m_known[k].entry)
+            m_freshRows.push_back(quint32(k));
+    }
+    const std::size_t newCount = m_freshRows.size();
+    for (std::size_t n = 0; n < newCount; ++n) {
+        if (n + refillpasses::kFetchAhead < newCount)
+            refillpasses::fetchAhead(&answer[quint32(sorted[m_freshRows[n + refillpasses::kFetchAhead]])],
+                                     sizeof(Record));
+        const quint32 k = m_freshRows[n];
         Known& known = m_known[k];
-        if (known.entry)
-            continue;
-        known.entry = Hooks::convert(answer[quint32(sorted[k])]);
+        known.entry = makeEntry(answer[quint32(sorted[k])]);
         known.changed = kAllColumns;
         known.made = true;
-        Hooks::index(*known.entry) = quint32(k);
+        Hooks::index(*known.entry) = k;
     }
+}
+
+template <typename T, typename Record, typename Hooks>
+typename QConnectionRefill<T, Record, Hooks>::Item QConnectionRefill<T, Record, Hooks>::makeEntry(const Record& record)
+{
+    if constexpr (Hooks::kReusesObjects) {
+        while (m_reusableNext < m_reusable.size()) {
+            // The object some steps on, asked for to be written: its owner
+            // counts (just before it) and the whole of it.
+            if (m_reusableNext + refillpasses::kFetchAhead < m_reusable.size()) {
+                if (const T* ahead = m_reusable[m_reusableNext + refillpasses::kFetchAhead].data()) {
+                    const char* bytes = reinterpret_cast<const char*>(ahead);
+                    __builtin_prefetch(bytes - 1, 1);
+                    for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
+                        __builtin_prefetch(bytes + offset, 1);
+                    __builtin_prefetch(bytes + sizeof(T) - 1, 1);
+                }
+            }
+            Item entry = std::move(m_reusable[m_reusableNext++]);
+            // Held elsewhere (a copy of the row, a weak pointer to it):
+            // left as it is, whoever holds it reads the ended connection.
+            if (!soleOwner(entry)) {
+                m_held.append(std::move(entry));
+                continue;
+            }
+            Hooks::reuse(*entry, record);
+            return entry;
+        }
+    }
+    return Hooks::convert(record);
 }
 
 // Put in the loops of takeShown and takeFresh: a call for every row would

@@ -36,6 +36,12 @@ quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Counters& 
     return changed.columns;
 }
 
+void ClientStatisticRefillHooks::reuse(QClientStatistic& s, const Record& r)
+{
+    s = QClientStatistic();
+    s.readThrift(r);
+}
+
 } // namespace veltrano::data::rdgateway::detail
 
 template class veltrano::data::QConnectionRefill<veltrano::data::rdgateway::QClientStatistic,

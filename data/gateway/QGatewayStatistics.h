@@ -94,6 +94,10 @@ public:
     static QClientStatisticPtr fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
     static QList<QClientStatisticPtr> fromThriftList(
         const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
+
+private:
+    // The values of `record` into this object, as made (fromThrift).
+    void readThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
 };
 
 // StatisticRole: the row's QClientStatisticPtr.

@@ -251,7 +251,8 @@ private:
     // answer's order.
     std::vector<std::int64_t> m_started;
     std::vector<typename Hooks::Counters> m_counters;
-    // The same counters in the order of the ids (of m_known).
+    // The same counters in the order of the ids (of m_known), where the ids
+    // did not come in order (m_idsInAnswer: m_counters are in that order).
     std::vector<typename Hooks::Counters> m_knownCounters;
     // The known rows convertNew and takeFresh take, kept for their room
     // only.

@@ -159,17 +159,21 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
     m_next.clear();
     m_next.reserve(count);
     m_rowOfRecord.resize(count);
-    m_knownCounters.resize(count);
     m_movedTo.assign(m_known.size(), kGone);
     auto old = m_known.begin();
     const auto oldEnd = m_known.end();
     std::uint64_t slot = 0;
+    // Ids in the answer's order (as a server lists them) leave the counters
+    // in the order of the ids as they were read: not gathered again.
+    const bool gather = !m_idsInAnswer;
+    if (gather)
+        m_knownCounters.resize(count);
     typename Hooks::Counters* knownCounters = m_knownCounters.data();
     const typename Hooks::Counters* counters = m_counters.data();
     for (std::size_t k = 0; k < count; ++k) {
         // The start and counters of a record some steps on, asked for now:
         // in a shuffled answer they lie anywhere in it.
-        if (k + refillpasses::kFetchAhead < count) {
+        if (gather && k + refillpasses::kFetchAhead < count) {
             const quint32 aheadIndex = quint32(sorted[k + refillpasses::kFetchAhead]);
             refillpasses::fetchAhead(&m_started[aheadIndex]);
             const auto* ahead = &counters[aheadIndex];
@@ -181,7 +185,8 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
         const quint32 index = quint32(sorted[k]);
         // Taken in the order of the ids, the order the known connections
         // are given them in (assignKnown).
-        knownCounters[k] = counters[index];
+        if (gather)
+            knownCounters[k] = counters[index];
         // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
         slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
         const std::int64_t started = m_started[index];
@@ -265,7 +270,7 @@ template <typename T, typename Record, typename Hooks>
 Q_ALWAYS_INLINE quint32 QConnectionRefill<T, Record, Hooks>::assignKnown(std::size_t k, T& entry)
 {
     Hooks::index(entry) = quint32(k);
-    return Hooks::assign(entry, m_knownCounters[k]);
+    return Hooks::assign(entry, m_idsInAnswer ? m_counters[k] : m_knownCounters[k]);
 }
 
 template <typename T, typename Record, typename Hooks>

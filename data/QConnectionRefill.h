@@ -227,6 +227,8 @@ private:
     // from m_reusableNext on none is taken yet.
     std::vector<Item> m_reusable;
     std::size_t m_reusableNext = 0;
+    // The objects of the connections that ended at this refill (matchKnown).
+    std::vector<Item> m_ended;
     // Those of m_reusable something else still holds: handed on, not made
     // over.
     QVector<Item> m_held;
@@ -254,8 +256,8 @@ private:
     // The same counters in the order of the ids (of m_known), where the ids
     // did not come in order (m_idsInAnswer: m_counters are in that order).
     std::vector<typename Hooks::Counters> m_knownCounters;
-    // The known rows convertNew and takeFresh take, kept for their room
-    // only.
+    // The new connections' known rows (matchKnown, for convertNew), then
+    // the rows takeFresh takes; kept for their room only.
     std::vector<quint32> m_freshRows;
 };
 

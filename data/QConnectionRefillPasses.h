@@ -57,6 +57,7 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_reusable.clear();
     m_reusableNext = 0;
     m_held.clear();
+    m_ended.clear();
     m_idsInAnswer = false;
 }
 
@@ -77,34 +78,25 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     // this answer has connections at most), and the objects kept from the
     // last one that were not taken are handed on.
     QRefilledList<T> rows;
-    int ended = 0;
-    for (const Known& old : m_next)
-        ended += old.entry ? 1 : 0;
+    const std::size_t ended = m_ended.size();
     QVector<Item>& handedOn = rows.ended;
+    std::size_t keep = 0;
     if constexpr (Hooks::kReusesObjects) {
         handedOn.swap(m_held);
-        const int keep = qMin(ended, int(answer.size()));
-        handedOn.reserve(handedOn.size() + int(m_reusable.size() - m_reusableNext) + ended - keep);
+        keep = qMin(ended, answer.size());
+        handedOn.reserve(handedOn.size() + int(m_reusable.size() - m_reusableNext + ended - keep));
         for (std::size_t i = m_reusableNext; i < m_reusable.size(); ++i)
             handedOn.append(std::move(m_reusable[i]));
         m_reusable.clear();
         m_reusableNext = 0;
-        m_reusable.reserve(std::size_t(keep));
-        for (Known& old : m_next) {
-            if (!old.entry)
-                continue;
-            if (int(m_reusable.size()) < keep)
-                m_reusable.push_back(std::move(old.entry));
-            else
-                handedOn.append(std::move(old.entry));
-        }
     } else {
-        handedOn.reserve(ended);
-        for (Known& old : m_next) {
-            if (old.entry)
-                handedOn.append(std::move(old.entry));
-        }
+        handedOn.reserve(int(ended));
     }
+    for (std::size_t i = keep; i < ended; ++i)
+        handedOn.append(std::move(m_ended[i]));
+    m_ended.resize(keep);
+    // The first `keep` ended ones: made over at the next refill.
+    m_reusable.swap(m_ended);
     m_next.clear();
 
     // Every connection of the answer has one row.
@@ -160,8 +152,16 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
     m_next.reserve(count);
     m_rowOfRecord.resize(count);
     m_movedTo.assign(m_known.size(), kGone);
+    m_ended.clear();
+    m_freshRows.clear();
     auto old = m_known.begin();
     const auto oldEnd = m_known.end();
+    // A known connection passed over without a match ended: its object is
+    // taken as it is passed (not looked for again).
+    auto passOver = [this](Known& ended) {
+        if (ended.entry)
+            m_ended.push_back(std::move(ended.entry));
+    };
     std::uint64_t slot = 0;
     // Ids in the answer's order (as a server lists them) leave the counters
     // in the order of the ids as they were read: not gathered again.
@@ -191,7 +191,7 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
         slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
         const std::int64_t started = m_started[index];
         while (old != oldEnd && old->slot < slot)
-            ++old;
+            passOver(*old++);
         Known& known = m_next.emplace_back();
         known.slot = slot;
         known.started = started;
@@ -199,9 +199,14 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
             known.entry.swap(old->entry);
             m_movedTo[std::size_t(old - m_known.begin())] = quint32(m_next.size() - 1);
             ++old;
+        } else {
+            // A new connection (convertNew).
+            m_freshRows.push_back(quint32(k));
         }
         m_rowOfRecord[index] = quint32(m_next.size() - 1);
     }
+    while (old != oldEnd)
+        passOver(*old++);
     m_known.swap(m_next);
 }
 
@@ -211,15 +216,9 @@ void QConnectionRefill<T, Record, Hooks>::convertNew(const std::vector<Record>& 
     // The known connections lie in the order of the ids, as ids() does;
     // their objects are not visited here.
     const std::vector<std::uint64_t>& sorted = ids();
-    const std::size_t count = m_known.size();
-    // The new ones first (a few among thousands), then each converted with
-    // its record asked for some steps before: in a shuffled answer the
-    // records lie anywhere in it.
-    m_freshRows.clear();
-    for (std::size_t k = 0; k < count; ++k) {
-        if (!m_known[k].entry)
-            m_freshRows.push_back(quint32(k));
-    }
+    // The new ones (a few among thousands, found by matchKnown), each
+    // converted with its record asked for some steps before: in a shuffled
+    // answer the records lie anywhere in it.
     const std::size_t newCount = m_freshRows.size();
     for (std::size_t n = 0; n < newCount; ++n) {
         if (n + refillpasses::kFetchAhead < newCount)

@@ -38,8 +38,7 @@ quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Counters& 
 
 void ClientStatisticRefillHooks::reuse(QClientStatistic& s, const Record& r)
 {
-    s = QClientStatistic();
-    s.readThrift(r);
+    s.readThriftAgain(r);
 }
 
 } // namespace veltrano::data::rdgateway::detail

@@ -40,6 +40,18 @@ void QClientStatistic::readThrift(const veltrano::thrift::common::RDGatewayConne
                      r.__isset.countryCodeTarget ? &r.countryCodeTarget : nullptr});
 }
 
+void QClientStatistic::readThriftAgain(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
+{
+    // What readThrift leaves as it is (a record may leave out the transport
+    // mode and the country codes), as a new object has it; the texts read
+    // of the other connection let go of. Every other field readThrift sets.
+    m_transportMode = ChunkedTransfer;
+    for (int i = 0; i < 6; ++i)
+        m_texts.set(i, QString());
+    m_refillIndex = 0;
+    readThrift(r);
+}
+
 QList<QClientStatisticPtr> QClientStatistic::fromThriftList(
     const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list)
 {

@@ -98,6 +98,9 @@ public:
 private:
     // The values of `record` into this object, as made (fromThrift).
     void readThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
+    // The values of `record` into an object that held another connection:
+    // as fromThrift makes it, nothing of the other one left.
+    void readThriftAgain(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
 };
 
 // StatisticRole: the row's QClientStatisticPtr.

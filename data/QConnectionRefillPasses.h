@@ -171,16 +171,10 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
     typename Hooks::Counters* knownCounters = m_knownCounters.data();
     const typename Hooks::Counters* counters = m_counters.data();
     for (std::size_t k = 0; k < count; ++k) {
-        // The start and counters of a record some steps on, asked for now:
-        // in a shuffled answer they lie anywhere in it.
-        if (gather && k + refillpasses::kFetchAhead < count) {
-            const quint32 aheadIndex = quint32(sorted[k + refillpasses::kFetchAhead]);
-            refillpasses::fetchAhead(&m_started[aheadIndex]);
-            const auto* ahead = &counters[aheadIndex];
-            // Its first byte and its last: it may lie across two lines.
-            refillpasses::fetchAhead(ahead);
-            refillpasses::fetchAhead(reinterpret_cast<const char*>(ahead + 1) - 1);
-        }
+        // The counters of a record some steps on, asked for now: in a
+        // shuffled answer they lie anywhere in it.
+        if (gather && k + refillpasses::kFetchAhead < count)
+            refillpasses::fetchAhead(&counters[quint32(sorted[k + refillpasses::kFetchAhead])]);
         const std::uint64_t id = sorted[k] >> 32;
         const quint32 index = quint32(sorted[k]);
         // Taken in the order of the ids, the order the known connections

@@ -33,6 +33,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace veltrano::data {
@@ -79,6 +80,11 @@ struct QRefilledList {
     // node for every entry.
     QVector<Item> fresh;
     QVector<quint32> changedColumns;
+    // The connections the answer no longer holds, as the refill let go of
+    // them: whoever takes the rows lets go of these where it likes (the
+    // table's model hands them on with the rows it removed), so that the
+    // thread that shows the table does not visit each of them to do so.
+    QVector<Item> ended;
 
     int size() const { return shownRows.size() + fresh.size(); }
     // Entry i, for the table's list `shown` the refill was made for.
@@ -116,7 +122,34 @@ struct QWireConnectionHooks {
     static std::int64_t started(const Record& record) { return record.connectedOn; }
     static QSharedPointer<T> convert(const Record& record) { return T::fromThrift(record); }
     static quint32& index(T& entry) { return entry.m_refillIndex; }
+    // Whether an object of an ended connection is made over for a new one
+    // (reuse) where nothing but the refill holds it, instead of a new object.
+    static constexpr bool kReusesObjects = false;
 };
+
+// Whether `item` is the only owner of its object: no other QSharedPointer
+// and no QWeakPointer refers to it. Read from the owner counts that
+// QSharedPointer::create keeps just before the object it makes (Qt 5's
+// QSharedPointer holds the object's address, then its counts'); false for
+// an object made any other way, where the counts are not found there.
+template <typename T>
+bool soleOwner(const QSharedPointer<T>& item)
+{
+    using Counts = QtSharedPointer::ExternalRefCountData;
+    static_assert(sizeof(QSharedPointer<T>) == sizeof(T*) + sizeof(Counts*), "an address and its counts'");
+    struct Layout {
+        T* value;
+        Counts* counts;
+    } layout;
+    std::memcpy(&layout, static_cast<const void*>(&item), sizeof layout);
+    // Where create() puts the object: after the counts, at its alignment.
+    constexpr std::size_t kObjectOffset = (sizeof(Counts) + alignof(T) - 1) / alignof(T) * alignof(T);
+    if (!layout.counts || !layout.value || layout.value != item.data()
+        || reinterpret_cast<const char*>(layout.counts) + kObjectOffset != reinterpret_cast<const char*>(layout.value))
+        return false;
+    // Each owner let go of it with a release: what they wrote is seen.
+    return layout.counts->strongref.loadAcquire() == 1 && layout.counts->weakref.loadAcquire() == 1;
+}
 
 // Keeps the connections of one table across refills. The concrete
 // statistics class gives, as static functions of `Hooks`:
@@ -127,6 +160,8 @@ struct QWireConnectionHooks {
 //   Counters counters(const Record&);
 //   quint32 assign(T&, const Counters&);       // the counters that changed, as columns
 //   quint32& index(T&);                        // a number the object keeps for the refill
+//   bool kReusesObjects;                       // and where it is true:
+//   void reuse(T&, const Record&);             // made over as convert makes it
 // Only one thread uses an object at a time. The passes of a refill are
 // defined in QConnectionRefillPasses.h, which only the source that makes
 // the refill of a class includes.
@@ -180,8 +215,23 @@ private:
     // number; answers the columns that changed.
     quint32 assignKnown(std::size_t k, T& entry);
 
+    // A new connection's object: one of m_reusable that nothing else holds
+    // made over for it, else a new one.
+    Item makeEntry(const Record& record);
+
     // The connections of the last answer, by slot.
     std::vector<Known> m_known;
+    // The objects of the connections that ended at the last refill, kept
+    // for new connections of this one (Hooks::kReusesObjects): the table
+    // that showed them has let go of them by then. Those taken are null;
+    // from m_reusableNext on none is taken yet.
+    std::vector<Item> m_reusable;
+    std::size_t m_reusableNext = 0;
+    // The objects of the connections that ended at this refill (matchKnown).
+    std::vector<Item> m_ended;
+    // Those of m_reusable something else still holds: handed on, not made
+    // over.
+    QVector<Item> m_held;
     // Kept between refills for their room only.
     std::vector<Known> m_next;
     // The ids of this answer and of the last one in the answer's order,
@@ -203,6 +253,12 @@ private:
     // answer's order.
     std::vector<std::int64_t> m_started;
     std::vector<typename Hooks::Counters> m_counters;
+    // The same counters in the order of the ids (of m_known), where the ids
+    // did not come in order (m_idsInAnswer: m_counters are in that order).
+    std::vector<typename Hooks::Counters> m_knownCounters;
+    // The new connections' known rows (matchKnown, for convertNew), then
+    // the rows takeFresh takes; kept for their room only.
+    std::vector<quint32> m_freshRows;
 };
 
 } // namespace veltrano::data

@@ -52,6 +52,12 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_movedTo.clear();
     m_started.clear();
     m_counters.clear();
+    m_knownCounters.clear();
+    m_freshRows.clear();
+    m_reusable.clear();
+    m_reusableNext = 0;
+    m_held.clear();
+    m_ended.clear();
     m_idsInAnswer = false;
 }
 
@@ -65,12 +71,35 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     readAnswer(answer);
     matchKnown();
     convertNew(answer);
-    // The connections the answer no longer holds, let go of once the new
-    // ones are made (none of them takes the place of an old one).
+    // The connections the answer no longer holds, handed on once the new
+    // ones are made (none of them takes the place of an old one): moved,
+    // not let go of here, which would visit each of them. Where objects are
+    // made over, they are kept for the next refill instead (as many as
+    // this answer has connections at most), and the objects kept from the
+    // last one that were not taken are handed on.
+    QRefilledList<T> rows;
+    const std::size_t ended = m_ended.size();
+    QVector<Item>& handedOn = rows.ended;
+    std::size_t keep = 0;
+    if constexpr (Hooks::kReusesObjects) {
+        handedOn.swap(m_held);
+        keep = qMin(ended, answer.size());
+        handedOn.reserve(handedOn.size() + int(m_reusable.size() - m_reusableNext + ended - keep));
+        for (std::size_t i = m_reusableNext; i < m_reusable.size(); ++i)
+            handedOn.append(std::move(m_reusable[i]));
+        m_reusable.clear();
+        m_reusableNext = 0;
+    } else {
+        handedOn.reserve(int(ended));
+    }
+    for (std::size_t i = keep; i < ended; ++i)
+        handedOn.append(std::move(m_ended[i]));
+    m_ended.resize(keep);
+    // The first `keep` ended ones: made over at the next refill.
+    m_reusable.swap(m_ended);
     m_next.clear();
 
     // Every connection of the answer has one row.
-    QRefilledList<T> rows;
     rows.changedColumns.resize(static_cast<int>(answer.size()));
     takeFresh(rows, takeShown(shown, rows));
     return rows;
@@ -123,17 +152,40 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
     m_next.reserve(count);
     m_rowOfRecord.resize(count);
     m_movedTo.assign(m_known.size(), kGone);
+    m_ended.clear();
+    m_freshRows.clear();
     auto old = m_known.begin();
     const auto oldEnd = m_known.end();
+    // A known connection passed over without a match ended: its object is
+    // taken as it is passed (not looked for again).
+    auto passOver = [this](Known& ended) {
+        if (ended.entry)
+            m_ended.push_back(std::move(ended.entry));
+    };
     std::uint64_t slot = 0;
+    // Ids in the answer's order (as a server lists them) leave the counters
+    // in the order of the ids as they were read: not gathered again.
+    const bool gather = !m_idsInAnswer;
+    if (gather)
+        m_knownCounters.resize(count);
+    typename Hooks::Counters* knownCounters = m_knownCounters.data();
+    const typename Hooks::Counters* counters = m_counters.data();
     for (std::size_t k = 0; k < count; ++k) {
+        // The counters of a record some steps on, asked for now: in a
+        // shuffled answer they lie anywhere in it.
+        if (gather && k + refillpasses::kFetchAhead < count)
+            refillpasses::fetchAhead(&counters[quint32(sorted[k + refillpasses::kFetchAhead])]);
         const std::uint64_t id = sorted[k] >> 32;
         const quint32 index = quint32(sorted[k]);
+        // Taken in the order of the ids, the order the known connections
+        // are given them in (assignKnown).
+        if (gather)
+            knownCounters[k] = counters[index];
         // The id's first record has rank 0, a repeated id's next ones 1, 2, ...
         slot = k > 0 && id == slot >> 32 ? slot + 1 : id << 32;
         const std::int64_t started = m_started[index];
         while (old != oldEnd && old->slot < slot)
-            ++old;
+            passOver(*old++);
         Known& known = m_next.emplace_back();
         known.slot = slot;
         known.started = started;
@@ -141,9 +193,14 @@ void QConnectionRefill<T, Record, Hooks>::matchKnown()
             known.entry.swap(old->entry);
             m_movedTo[std::size_t(old - m_known.begin())] = quint32(m_next.size() - 1);
             ++old;
+        } else {
+            // A new connection (convertNew).
+            m_freshRows.push_back(quint32(k));
         }
         m_rowOfRecord[index] = quint32(m_next.size() - 1);
     }
+    while (old != oldEnd)
+        passOver(*old++);
     m_known.swap(m_next);
 }
 
@@ -153,16 +210,51 @@ void QConnectionRefill<T, Record, Hooks>::convertNew(const std::vector<Record>& 
     // The known connections lie in the order of the ids, as ids() does;
     // their objects are not visited here.
     const std::vector<std::uint64_t>& sorted = ids();
-    const std::size_t count = m_known.size();
-    for (std::size_t k = 0; k < count; ++k) {
+    // The new ones (a few among thousands, found by matchKnown), each
+    // converted with its record asked for some steps before: in a shuffled
+    // answer the records lie anywhere in it.
+    const std::size_t newCount = m_freshRows.size();
+    for (std::size_t n = 0; n < newCount; ++n) {
+        if (n + refillpasses::kFetchAhead < newCount)
+            refillpasses::fetchAhead(&answer[quint32(sorted[m_freshRows[n + refillpasses::kFetchAhead]])],
+                                     sizeof(Record));
+        const quint32 k = m_freshRows[n];
         Known& known = m_known[k];
-        if (known.entry)
-            continue;
-        known.entry = Hooks::convert(answer[quint32(sorted[k])]);
+        known.entry = makeEntry(answer[quint32(sorted[k])]);
         known.changed = kAllColumns;
         known.made = true;
-        Hooks::index(*known.entry) = quint32(k);
+        Hooks::index(*known.entry) = k;
     }
+}
+
+template <typename T, typename Record, typename Hooks>
+typename QConnectionRefill<T, Record, Hooks>::Item QConnectionRefill<T, Record, Hooks>::makeEntry(const Record& record)
+{
+    if constexpr (Hooks::kReusesObjects) {
+        while (m_reusableNext < m_reusable.size()) {
+            // The object some steps on, asked for to be written: its owner
+            // counts (just before it) and the whole of it.
+            if (m_reusableNext + refillpasses::kFetchAhead < m_reusable.size()) {
+                if (const T* ahead = m_reusable[m_reusableNext + refillpasses::kFetchAhead].data()) {
+                    const char* bytes = reinterpret_cast<const char*>(ahead);
+                    __builtin_prefetch(bytes - 1, 1);
+                    for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
+                        __builtin_prefetch(bytes + offset, 1);
+                    __builtin_prefetch(bytes + sizeof(T) - 1, 1);
+                }
+            }
+            Item entry = std::move(m_reusable[m_reusableNext++]);
+            // Held elsewhere (a copy of the row, a weak pointer to it):
+            // left as it is, whoever holds it reads the ended connection.
+            if (!soleOwner(entry)) {
+                m_held.append(std::move(entry));
+                continue;
+            }
+            Hooks::reuse(*entry, record);
+            return entry;
+        }
+    }
+    return Hooks::convert(record);
 }
 
 // Put in the loops of takeShown and takeFresh: a call for every row would
@@ -171,7 +263,7 @@ template <typename T, typename Record, typename Hooks>
 Q_ALWAYS_INLINE quint32 QConnectionRefill<T, Record, Hooks>::assignKnown(std::size_t k, T& entry)
 {
     Hooks::index(entry) = quint32(k);
-    return Hooks::assign(entry, m_counters[quint32(ids()[k])]);
+    return Hooks::assign(entry, m_idsInAnswer ? m_counters[k] : m_knownCounters[k]);
 }
 
 template <typename T, typename Record, typename Hooks>
@@ -231,7 +323,9 @@ void QConnectionRefill<T, Record, Hooks>::takeFresh(QRefilledList<T>& rows, int 
     if (made >= int(count))
         return;
     quint32* changed = rows.changedColumns.data();
-    rows.fresh.reserve(int(count) - made);
+    // The rows not taken yet, in the answer's order: a few among thousands.
+    m_freshRows.clear();
+    m_freshRows.reserve(count - std::size_t(made));
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kFetchAhead < count)
             fetchAhead(&m_known[m_rowOfRecord[i + kFetchAhead]]);
@@ -240,6 +334,23 @@ void QConnectionRefill<T, Record, Hooks>::takeFresh(QRefilledList<T>& rows, int 
         if (known.placed)
             continue;
         known.placed = true;
+        m_freshRows.push_back(k);
+    }
+    // Then their objects, each asked for some rows before it is taken: a
+    // new object was made before the table's rows were walked, which took
+    // it out of the cache, and is taken here by a copy that counts its
+    // owners (the count lies just before the object).
+    const std::size_t freshCount = m_freshRows.size();
+    rows.fresh.reserve(int(freshCount));
+    for (std::size_t f = 0; f < freshCount; ++f) {
+        if (f + kFetchAhead < freshCount) {
+            if (const T* ahead = m_known[m_freshRows[f + kFetchAhead]].entry.data()) {
+                fetchAhead(ahead);
+                fetchAhead(reinterpret_cast<const char*>(ahead) - 1);
+            }
+        }
+        const quint32 k = m_freshRows[f];
+        Known& known = m_known[k];
         // A known connection the table did not show: its counters too.
         if (!known.made)
             assignKnown(k, *known.entry);

@@ -104,9 +104,31 @@ public:
     // selection stays on its entry, and goes with it (QSharedListModelBase's
     // setList would move it to another entry of the same key). Equal keys
     // keep the order they were shown in, new rows after them. Answers the
-    // entries it let go of (LetGo).
+    // entries it let go of (LetGo), with those the refill let go of
+    // (refilled.ended) among its rows.
     template <typename Refilled>
     LetGo refill(Refilled refilled)
+    {
+        QVector<Item> ended = std::move(refilled.ended);
+        LetGo letGo = refillRows(std::move(refilled));
+        if (letGo.rows.isEmpty()) {
+            letGo.rows = std::move(ended);
+        } else {
+            // Moved one by one: a copy would count each entry's owners.
+            letGo.rows.reserve(letGo.rows.size() + ended.size());
+            for (Item& entry : ended)
+                letGo.rows.append(std::move(entry));
+        }
+        return letGo;
+    }
+
+protected:
+    // The key of an entry (never null) in a column.
+    virtual QSortKey entrySortKey(const Item& entry, int column) const = 0;
+
+private:
+    template <typename Refilled>
+    LetGo refillRows(Refilled refilled)
     {
         const List& shown = this->list();
         const int count = refilled.size();
@@ -222,11 +244,6 @@ public:
         return LetGo{relayout(refilled, sortedPositions(keys, m_sortOrder), keys), {}};
     }
 
-protected:
-    // The key of an entry (never null) in a column.
-    virtual QSortKey entrySortKey(const Item& entry, int column) const = 0;
-
-private:
     List sorted(List list) const
     {
         if (m_sortColumn < 0 || list.size() < 2)

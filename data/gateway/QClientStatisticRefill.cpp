@@ -36,6 +36,11 @@ quint32 ClientStatisticRefillHooks::assign(QClientStatistic& s, const Counters& 
     return changed.columns;
 }
 
+void ClientStatisticRefillHooks::reuse(QClientStatistic& s, const Record& r)
+{
+    s.readThriftAgain(r);
+}
+
 } // namespace veltrano::data::rdgateway::detail
 
 template class veltrano::data::QConnectionRefill<veltrano::data::rdgateway::QClientStatistic,

@@ -29,6 +29,10 @@ struct ClientStatisticRefillHooks
     // Inline, defined where the refill is made (their one caller).
     static inline Counters counters(const Record& record);
     static inline quint32 assign(QClientStatistic& statistic, const Counters& counters);
+    // An ended connection's object, that nothing but the refill holds, made
+    // over for a new one: as fromThrift makes it, without a new object.
+    static constexpr bool kReusesObjects = true;
+    static inline void reuse(QClientStatistic& statistic, const Record& record);
 };
 } // namespace detail
 

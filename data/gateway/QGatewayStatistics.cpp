@@ -18,21 +18,38 @@ QServerStatisticPtr QServerStatistic::fromThrift(const veltrano::thrift::rdgatew
 QClientStatisticPtr QClientStatistic::fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
 {
     auto s = QClientStatisticPtr::create();
-    s->m_connectionID = r.connectionID;
-    s->m_connectedOnSeconds = wireTimeSeconds(r.connectedOn);
-    s->m_connectionDuration = r.connectionDuration;
-    s->m_inactiveDuration = r.inactiveDuration;
-    s->m_port = static_cast<quint16>(r.port);
-    s->m_protocol = static_cast<quint16>(r.protocol);
-    s->m_byteSent = r.byteSent;
-    s->m_bytesReceived = r.bytesReceived;
-    if (r.__isset.transportMode)
-        s->m_transportMode = r.transportMode;
-    // The texts, made when first read; a country code left out stays null.
-    s->m_texts.setWire({&r.connectionCookie, &r.userName, &r.targetComputer, &r.clientIP,
-                        r.__isset.countryCodeClient ? &r.countryCodeClient : nullptr,
-                        r.__isset.countryCodeTarget ? &r.countryCodeTarget : nullptr});
+    s->readThrift(r);
     return s;
+}
+
+void QClientStatistic::readThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
+{
+    m_connectionID = r.connectionID;
+    m_connectedOnSeconds = wireTimeSeconds(r.connectedOn);
+    m_connectionDuration = r.connectionDuration;
+    m_inactiveDuration = r.inactiveDuration;
+    m_port = static_cast<quint16>(r.port);
+    m_protocol = static_cast<quint16>(r.protocol);
+    m_byteSent = r.byteSent;
+    m_bytesReceived = r.bytesReceived;
+    if (r.__isset.transportMode)
+        m_transportMode = r.transportMode;
+    // The texts, made when first read; a country code left out stays null.
+    m_texts.setWire({&r.connectionCookie, &r.userName, &r.targetComputer, &r.clientIP,
+                     r.__isset.countryCodeClient ? &r.countryCodeClient : nullptr,
+                     r.__isset.countryCodeTarget ? &r.countryCodeTarget : nullptr});
+}
+
+void QClientStatistic::readThriftAgain(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
+{
+    // What readThrift leaves as it is (a record may leave out the transport
+    // mode and the country codes), as a new object has it; the texts read
+    // of the other connection let go of. Every other field readThrift sets.
+    m_transportMode = ChunkedTransfer;
+    for (int i = 0; i < 6; ++i)
+        m_texts.set(i, QString());
+    m_refillIndex = 0;
+    readThrift(r);
 }
 
 QList<QClientStatisticPtr> QClientStatistic::fromThriftList(

@@ -52,29 +52,32 @@ public:
     enum TransportMode : qint8 { ChunkedTransfer = 1 };
 
 private:
-    // Identifies the connection to "gw" disconnectSession.
-    QV_WIRE_TEXT_FIELD(connectionCookie, setConnectionCookie, m_texts, 0, fromWireText);
+    // What a refill reads and writes of a connection it keeps (its number
+    // and the counters that move on) first, together: a tick visits
+    // thousands of these objects, each in a few lines of memory.
+    // Where the refill that keeps this object has it (QClientStatisticRefill.h).
+    quint32 m_refillIndex = 0;
     QV_FIELD(qint32, connectionID, setConnectionID) = 0;
-    QV_WIRE_TEXT_FIELD(userName, setUserName, m_texts, 1, fromWireText);
+    QV_FIELD(qint64, connectionDuration, setConnectionDuration) = 0; // seconds
+    QV_FIELD(qint64, inactiveDuration, setInactiveDuration) = 0;     // seconds
+    QV_FIELD(qint64, byteSent, setByteSent) = 0;
+    QV_FIELD(qint64, bytesReceived, setBytesReceived) = 0;
+    QV_FIELD(quint16, port, setPort) = 0;
+    QV_FIELD(quint16, protocol, setProtocol) = 0;
+    QV_FIELD(qint8, transportMode, setTransportMode) = ChunkedTransfer;
     // Seconds since 1970 as the wire gives them; connectedOn() is the local
     // date-time built from it when asked.
     QV_FIELD(qint64, connectedOnSeconds, setConnectedOnSeconds) = 0;
-    QV_FIELD(qint64, connectionDuration, setConnectionDuration) = 0; // seconds
-    QV_FIELD(qint64, inactiveDuration, setInactiveDuration) = 0;     // seconds
+    // Identifies the connection to "gw" disconnectSession.
+    QV_WIRE_TEXT_FIELD(connectionCookie, setConnectionCookie, m_texts, 0, fromWireText);
+    QV_WIRE_TEXT_FIELD(userName, setUserName, m_texts, 1, fromWireText);
     QV_WIRE_TEXT_FIELD(targetComputer, setTargetComputer, m_texts, 2, fromWireText);
     // As the server reports it, possibly "::ffff:" + IPv4.
     QV_WIRE_TEXT_FIELD(clientIP, setClientIP, m_texts, 3, fromWireText);
-    QV_FIELD(quint16, port, setPort) = 0;
-    QV_FIELD(quint16, protocol, setProtocol) = 0;
-    QV_FIELD(qint64, byteSent, setByteSent) = 0;
-    QV_FIELD(qint64, bytesReceived, setBytesReceived) = 0;
-    QV_FIELD(qint8, transportMode, setTransportMode) = ChunkedTransfer;
     QV_WIRE_TEXT_FIELD(countryCodeClient, setCountryCodeClient, m_texts, 4, sharedWireCode);
     QV_WIRE_TEXT_FIELD(countryCodeTarget, setCountryCodeTarget, m_texts, 5, sharedWireCode);
     // The texts above, by number, as the wire sent them until read.
     QLazyWireTexts<6> m_texts;
-    // Where the refill that keeps this object has it (QClientStatisticRefill.h).
-    quint32 m_refillIndex = 0;
 
 public:
     // Keeps the connections of the monitoring table across its refreshes
@@ -91,6 +94,13 @@ public:
     static QClientStatisticPtr fromThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
     static QList<QClientStatisticPtr> fromThriftList(
         const std::vector<veltrano::thrift::common::RDGatewayConnectionStatistic>& list);
+
+private:
+    // The values of `record` into this object, as made (fromThrift).
+    void readThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
+    // The values of `record` into an object that held another connection:
+    // as fromThrift makes it, nothing of the other one left.
+    void readThriftAgain(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
 };
 
 // StatisticRole: the row's QClientStatisticPtr.

@@ -194,6 +194,8 @@ private slots:
     void viewKeptThroughManyEnds_data();
     void viewKeptThroughManyEnds();
     void connectionToldByIdAndStart();
+    void endedObjectLeftToItsHolder_data();
+    void endedObjectLeftToItsHolder();
     void idsSorted_data();
     void idsSorted();
     void textsAsTheWireSentThem_data();
@@ -563,6 +565,90 @@ void ConnectionRefillTest::connectionToldByIdAndStart()
     QCOMPARE(second.fresh.at(0)->connectionCookie(), QStringLiteral("{C}"));
     QCOMPARE(second.fresh.at(0)->userName(), QStringLiteral("EXAMPLE\\carl"));
     QCOMPARE(second.changedColumns.at(1), kAllColumns);
+}
+
+// The object of a connection that ended is made over for a new connection
+// only where nothing else holds it: a copy of its row or a weak pointer to
+// it keeps reading the ended connection (also its texts read before it
+// ended), and an object made over shows the new connection alone, none of
+// the old one's texts or counters.
+void ConnectionRefillTest::endedObjectLeftToItsHolder_data()
+{
+    QTest::addColumn<QString>("holder");
+    QTest::newRow("nothing holds it") << "none";
+    QTest::newRow("a copy of its row") << "copy";
+    QTest::newRow("a weak pointer") << "weak";
+}
+
+void ConnectionRefillTest::endedObjectLeftToItsHolder()
+{
+    QFETCH(QString, holder);
+    QClientStatistic::Refill refill;
+    auto bert = connection("{B}", 8, 1000, "EXAMPLE\\bert");
+    bert.__set_countryCodeClient("SE");
+    bert.__set_countryCodeTarget("DE");
+    bert.__set_transportMode(2);
+    bert.__set_bytesReceived(777);
+    QList<QClientStatisticPtr> shown;
+    {
+        const auto first = refill.refill({connection("{A}", 7, 1000, "EXAMPLE\\anna"), bert}, {});
+        const auto entries = first.entries(shown);
+        shown = QList<QClientStatisticPtr>(entries.cbegin(), entries.cend());
+    }
+    QCOMPARE(shown.size(), 2);
+    const QClientStatistic* bertObject = shown.at(1).data();
+    // Read before it ends: its name converted, its code shared.
+    QCOMPARE(shown.at(1)->userName(), QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(shown.at(1)->countryCodeClient(), QStringLiteral("SE"));
+    QClientStatisticPtr copy;
+    QWeakPointer<QClientStatistic> weak;
+    if (holder == "copy")
+        copy = shown.at(1);
+    else if (holder == "weak")
+        weak = shown.at(1);
+
+    // Bert ends; the table lets go of his row, as the rows the refill
+    // handed on are let go of.
+    {
+        const auto second = refill.refill({connection("{A}", 7, 1000, "EXAMPLE\\anna")}, shown);
+        QCOMPARE(second.size(), 1);
+        QCOMPARE(second.shownRows, QVector<int>{0});
+        shown = QList<QClientStatisticPtr>{shown.at(0)};
+    }
+
+    // Carl is new, with no country codes and counters of his own.
+    auto carl = connection("{C}", 9, 2000, "EXAMPLE\\carl");
+    carl.__set_connectionDuration(30);
+    const auto third = refill.refill({connection("{A}", 7, 1000, "EXAMPLE\\anna"), carl}, shown);
+    QCOMPARE(third.fresh.size(), 1);
+    const QClientStatisticPtr carlObject = third.fresh.at(0);
+    QCOMPARE(carlObject->connectionCookie(), QStringLiteral("{C}"));
+    QCOMPARE(carlObject->connectionID(), 9);
+    QCOMPARE(carlObject->connectedOnSeconds(), qint64(2000));
+    QCOMPARE(carlObject->userName(), QStringLiteral("EXAMPLE\\carl"));
+    QVERIFY(carlObject->countryCodeClient().isNull());
+    QVERIFY(carlObject->countryCodeTarget().isNull());
+    QCOMPARE(carlObject->connectionDuration(), qint64(30));
+    QCOMPARE(carlObject->bytesReceived(), qint64(0));
+    QCOMPARE(carlObject->transportMode(), qint8(QClientStatistic::ChunkedTransfer));
+    QCOMPARE(third.changedColumns.at(1), kAllColumns);
+
+    if (holder == "none") {
+        // Made over: no new object for carl.
+        QCOMPARE(carlObject.data(), bertObject);
+        return;
+    }
+    QVERIFY(carlObject.data() != bertObject);
+    const QClientStatisticPtr held = holder == "copy" ? copy : weak.toStrongRef();
+    QVERIFY(held);
+    QCOMPARE(held.data(), bertObject);
+    QCOMPARE(held->connectionCookie(), QStringLiteral("{B}"));
+    QCOMPARE(held->connectionID(), 8);
+    QCOMPARE(held->userName(), QStringLiteral("EXAMPLE\\bert"));
+    QCOMPARE(held->countryCodeClient(), QStringLiteral("SE"));
+    QCOMPARE(held->countryCodeTarget(), QStringLiteral("DE"));
+    QCOMPARE(held->bytesReceived(), qint64(777));
+    QCOMPARE(held->transportMode(), qint8(2));
 }
 
 // The ids of answers large enough for the radix sort, against a sort of the

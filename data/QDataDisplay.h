@@ -68,6 +68,9 @@ QString formatDuration(qint64 seconds);
 // that no date is built while sorting and dates and durations sort by time.
 // Otherwise an invalid QVariant.
 constexpr int ConnectionSortRole = Qt::UserRole + 2;
+// The longest country code a flag is named by, with room to spare: a longer
+// code shows the unknown flag, whatever follows its start.
+constexpr int kLongestFlagCode = 16;
 QVariant connectionCell(int column, int role, qint32 connectionID, const QString& userName,
                         const QString& clientAddress, const QString& clientCountryCode,
                         qint64 connectedOnSeconds, qint64 duration, qint64 idleTime);

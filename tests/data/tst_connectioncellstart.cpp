@@ -13,6 +13,7 @@
 #include "common_types.h"
 #include "webclient_types.h"
 
+#include <QIcon>
 #include <QTest>
 
 #include <string>
@@ -49,6 +50,39 @@ void checkCells(const std::string& wire, void (Record::*setName)(const std::stri
         QCOMPARE(shown, column == 1 ? shownInCell(whole) : shownInCell(withoutMappedIpv4Prefix(whole)));
         QCOMPARE(cell.data(ConnectionSortRole).toString().size(), whole.size());
     }
+}
+
+// Every role a view asks of each cell of a connection whose texts are of
+// megabytes, the sort role aside: none reads a text whole, and a country
+// code longer than any flag's name shows the unknown flag.
+template <typename Model, typename Statistic, typename Record>
+void checkRolesLeaveTextsUnread(const std::string& wire, void (Record::*setName)(const std::string&),
+                                void (Record::*setAddress)(const std::string&))
+{
+    Record record;
+    record.__set_connectionID(7);
+    (record.*setName)(wire);
+    (record.*setAddress)(wire);
+    record.__set_countryCodeClient(wire);
+    Model model;
+    const auto list = Statistic::fromThriftList({record});
+    model.setList(list);
+    const int roles[] = {Qt::DisplayRole, Qt::DecorationRole, Qt::EditRole, Qt::ToolTipRole, Qt::StatusTipRole,
+                         Qt::WhatsThisRole, Qt::SizeHintRole, Qt::FontRole, Qt::TextAlignmentRole,
+                         Qt::BackgroundRole, Qt::ForegroundRole, Qt::CheckStateRole, Qt::AccessibleTextRole,
+                         Qt::AccessibleDescriptionRole, Qt::InitialSortOrderRole};
+    for (int column = 0; column < model.columnCount(); ++column) {
+        for (const int role : roles)
+            model.index(0, column).data(role);
+    }
+    const auto& connection = list.at(0);
+    const int whole = fromWireText(wire).size();
+    QVERIFY2(connection->userNameStart(kLongestCellText).size() < whole, "the user name was read whole");
+    QVERIFY2(connection->countryCodeClientStart(kLongestFlagCode).size() < whole, "the country code was read whole");
+    const auto flag = model.index(0, 2).data(Qt::DecorationRole).template value<QIcon>();
+    QCOMPARE(flag.cacheKey(), countryFlagIcon(QStringLiteral("not-a-country")).cacheKey());
+    // Sorting by the name reads it whole, as before.
+    QCOMPARE(model.index(0, 1).data(ConnectionSortRole).toString().size(), whole);
 }
 
 } // namespace
@@ -92,6 +126,27 @@ private slots:
                                                       &veltrano::thrift::rdwebclient::ProxyStatistic::__set_clientComputer);
     }
 
+    void rolesOtherThanSortingLeaveTextsUnread_data()
+    {
+        QTest::addColumn<QByteArray>("piece");
+        QTest::newRow("ASCII") << QByteArray("de");
+        QTest::newRow("two-byte characters") << QByteArray("\xc5\x81");
+    }
+
+    void rolesOtherThanSortingLeaveTextsUnread()
+    {
+        QFETCH(QByteArray, piece);
+        const std::string wire = repeated(piece.toStdString(), 1000 * 1000);
+        checkRolesLeaveTextsUnread<rdgateway::QClientStatisticsModel, rdgateway::QClientStatistic>(
+            wire, &veltrano::thrift::common::RDGatewayConnectionStatistic::__set_userName,
+            &veltrano::thrift::common::RDGatewayConnectionStatistic::__set_clientIP);
+        if (QTest::currentTestFailed())
+            return;
+        checkRolesLeaveTextsUnread<rdwebclient::QProxyStatisticModel, rdwebclient::QProxyStatistic>(
+            wire, &veltrano::thrift::rdwebclient::ProxyStatistic::__set_userName,
+            &veltrano::thrift::rdwebclient::ProxyStatistic::__set_clientComputer);
+    }
+
     // Once the whole text has been read (a sort by it, the details of the
     // connection), a cell shows it from there.
     void wholeTextReadFirst()
@@ -107,5 +162,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(ConnectionCellStartTest)
+QTEST_MAIN(ConnectionCellStartTest)
 #include "tst_connectioncellstart.moc"

@@ -11,8 +11,13 @@
 
 #include <QString>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
+
+#include <time.h>
 
 namespace longtexts {
 
@@ -68,5 +73,49 @@ Record withText(const Record& record, const std::string& text)
     result.read(&longReader);
     return result;
 }
+
+// The time this thread has run on a processor.
+inline std::chrono::nanoseconds threadTime()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
+// What reading long texts costs this thread done plainly: a text copied off
+// the wire, decoded and kept once more, timed on `text` (the best of three,
+// which a busy machine lengthens as it does the window's reading), then
+// scaled to as many bytes as a client read.
+class PlainReading
+{
+public:
+    explicit PlainReading(const std::string& text)
+        : m_bytes(std::max<std::size_t>(text.size(), 1))
+    {
+        for (int round = 0; round < 3; ++round) {
+            const auto start = threadTime();
+            const std::string wire(text);
+            const QString decoded = QString::fromUtf8(wire.data(), int(wire.size()));
+            QString kept = decoded;
+            kept.detach();
+            const auto spent = threadTime() - start;
+            if (kept.size() != decoded.size())
+                return;
+            m_best = std::min(m_best, spent);
+        }
+    }
+
+    std::chrono::milliseconds of(std::uint64_t bytes) const
+    {
+        if (m_best == std::chrono::nanoseconds::max())
+            return std::chrono::milliseconds::max();
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::nanoseconds(static_cast<long long>(double(m_best.count()) * double(bytes) / double(m_bytes))));
+    }
+
+private:
+    std::size_t m_bytes;
+    std::chrono::nanoseconds m_best = std::chrono::nanoseconds::max();
+};
 
 } // namespace longtexts

@@ -65,6 +65,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -76,7 +77,10 @@
 namespace {
 
 constexpr int kLongText = 4 * 1024 * 1024;
-// Each step over long texts beside the same step over short ones.
+// Each step over long texts beside the same step over short ones and a plain
+// reading, in the same run, of as many bytes of long texts as the stand-in
+// wrote during the step: a step that fetches megabytes from the server pays
+// for reading them, and a busy machine slows that reading and the step alike.
 constexpr int kRatio = 4;
 constexpr std::chrono::milliseconds kFloor(1000);
 // The sanitizers' build is unoptimised and instrumented: the console's own
@@ -206,6 +210,8 @@ class ServerWalkTest : public QObject
     // One thing the walk did (a page shown, a button pressed), by where.
     struct Step {
         std::chrono::milliseconds time{};
+        // The bytes of long texts the stand-in wrote meanwhile.
+        std::uint64_t longBytes = 0;
     };
     using Steps = QMap<QString, Step>;
 
@@ -363,6 +369,7 @@ class ServerWalkTest : public QObject
         });
         watch.start();
         const auto start = threadTime();
+        const std::uint64_t bytesBefore = quorvane::standin::StandinLongTexts::bytesWritten();
         press();
         QCoreApplication::processEvents();
         watch.stop();
@@ -377,6 +384,7 @@ class ServerWalkTest : public QObject
         }
         Step& noted = walk.steps[place];
         noted.time += threadTime() - start;
+        noted.longBytes += quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
     }
 
     // In `top`: every enabled button pressed, the first row of every list
@@ -575,13 +583,18 @@ private slots:
         std::fflush(stdout);
 
         QStringList slow;
+        const longtexts::PlainReading reading(*filler);
         for (auto it = walk.steps.cbegin(); it != walk.steps.cend(); ++it) {
             const auto short_ = plain.steps.value(it.key()).time;
-            if (it->time > kRatio * short_ + kFloor) {
-                const QString line = QStringLiteral("%1: %2 ms against %3 ms with short texts")
+            const auto readPlainly = reading.of(it->longBytes);
+            if (it->time > kRatio * (short_ + readPlainly) + kFloor) {
+                const QString line = QStringLiteral("%1: %2 ms against %3 ms with short texts and %4 ms to read "
+                                                    "its %5 MB of long texts plainly")
                                          .arg(it.key())
                                          .arg(it->time.count())
-                                         .arg(short_.count());
+                                         .arg(short_.count())
+                                         .arg(readPlainly.count())
+                                         .arg(it->longBytes >> 20);
                 if (kStepTimesBounded)
                     slow << line;
                 else

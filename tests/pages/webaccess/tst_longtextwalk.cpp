@@ -177,28 +177,6 @@ using Editors = QMap<QString, Editor>;
 // How long each page (route) took, its editors' walk included.
 using Pages = QMap<int, std::chrono::milliseconds>;
 
-// What reading `bytes` of long texts costs this thread done plainly: each
-// text copied off the wire, decoded and kept once more, timed on `text`
-// (the best of three, which a busy machine lengthens as it does the
-// window's reading).
-std::chrono::milliseconds plainReading(const std::string& text, std::uint64_t bytes)
-{
-    std::chrono::milliseconds best = std::chrono::milliseconds::max();
-    for (int round = 0; round < 3; ++round) {
-        const auto start = consoleTime();
-        const std::string wire(text);
-        const QString decoded = QString::fromUtf8(wire.data(), int(wire.size()));
-        QString kept = decoded;
-        kept.detach();
-        const auto spent = consoleTime() - start;
-        if (kept.size() != decoded.size())
-            return std::chrono::milliseconds::max();
-        best = std::min(best, spent);
-    }
-    return std::chrono::milliseconds(
-        static_cast<long long>(double(best.count()) * double(bytes) / double(std::max<size_t>(text.size(), 1))));
-}
-
 long peakMegabytes()
 {
     rusage usage{};
@@ -496,7 +474,7 @@ private slots:
         }
         const auto longConsole = consoleTime() - longStart;
         const std::uint64_t longBytes = quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
-        const auto plain = plainReading(text, longBytes);
+        const auto plain = longtexts::PlainReading(text).of(longBytes);
         std::printf("the long walk read %llu MB of long texts; read plainly: %lld ms of this thread\n",
                     static_cast<unsigned long long>(longBytes >> 20), static_cast<long long>(plain.count()));
         std::printf("walk (%d editors): short texts %lld ms (window's thread %lld ms), %s %lld ms (window's thread "

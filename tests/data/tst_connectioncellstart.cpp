@@ -33,14 +33,23 @@ std::string repeated(const std::string& piece, std::size_t bytes)
     return text;
 }
 
-template <typename Model, typename Statistic, typename Record>
-void checkCells(const std::string& wire, void (Record::*setName)(const std::string&),
-                void (Record::*setAddress)(const std::string&))
+// A connection with `wire` as its user name and its client's address.
+template <typename Record>
+Record connectionWith(const std::string& wire, void (Record::*setName)(const std::string&),
+                      void (Record::*setAddress)(const std::string&))
 {
     Record record;
     record.__set_connectionID(7);
     (record.*setName)(wire);
     (record.*setAddress)(wire);
+    return record;
+}
+
+template <typename Model, typename Statistic, typename Record>
+void checkCells(const std::string& wire, void (Record::*setName)(const std::string&),
+                void (Record::*setAddress)(const std::string&))
+{
+    const Record record = connectionWith(wire, setName, setAddress);
     Model model;
     model.setList(Statistic::fromThriftList({record}));
     const QString whole = fromWireText(wire);
@@ -59,10 +68,7 @@ template <typename Model, typename Statistic, typename Record>
 void checkRolesLeaveTextsUnread(const std::string& wire, void (Record::*setName)(const std::string&),
                                 void (Record::*setAddress)(const std::string&))
 {
-    Record record;
-    record.__set_connectionID(7);
-    (record.*setName)(wire);
-    (record.*setAddress)(wire);
+    Record record = connectionWith(wire, setName, setAddress);
     record.__set_countryCodeClient(wire);
     Model model;
     const auto list = Statistic::fromThriftList({record});

@@ -48,7 +48,7 @@ public:
     }
 
     // The record's texts by number; a null one is not sent (its text is a
-    // null QString).
+    // null QString). Texts read or set before, of whatever record, go.
     void setWire(std::initializer_list<const std::string*> wire)
     {
         Q_ASSERT(wire.size() == std::size_t(Count));
@@ -63,6 +63,8 @@ public:
         quint32 end = 0;
         m_unread = 0;
         for (int i = 0; i < Count; ++i) {
+            if (!m_texts[std::size_t(i)].isNull())
+                m_texts[std::size_t(i)] = QString();
             if (text[i]) {
                 std::memcpy(to + end, text[i]->data(), text[i]->size());
                 end += quint32(text[i]->size());

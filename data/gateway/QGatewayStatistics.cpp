@@ -43,11 +43,9 @@ void QClientStatistic::readThrift(const veltrano::thrift::common::RDGatewayConne
 void QClientStatistic::readThriftAgain(const veltrano::thrift::common::RDGatewayConnectionStatistic& r)
 {
     // What readThrift leaves as it is (a record may leave out the transport
-    // mode and the country codes), as a new object has it; the texts read
-    // of the other connection let go of. Every other field readThrift sets.
+    // mode), as a new object has it. Every other field and every text
+    // readThrift sets.
     m_transportMode = ChunkedTransfer;
-    for (int i = 0; i < 6; ++i)
-        m_texts.set(i, QString());
     m_refillIndex = 0;
     readThrift(r);
 }

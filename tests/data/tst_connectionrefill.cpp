@@ -100,12 +100,45 @@ Shows shows(const WebClientRecord& r)
             r.connectionDuration, r.byteSent};
 }
 
+// A gateway connection as a server reports it, as session() makes one: the
+// client's country given for odd starts only, so that an object made over
+// for another connection shows whether it kept the ended one's.
+GatewayRecord gatewayConnection(std::int32_t id, std::int64_t started, std::int64_t sent = 0)
+{
+    GatewayRecord c = connection("cookie" + std::to_string(id) + "-" + std::to_string(started), id, started,
+                                 "CORP\\user" + std::to_string(id) + "-" + std::to_string(started));
+    if (started % 2)
+        c.__set_countryCodeClient("SE");
+    c.__set_connectionDuration(60 + sent);
+    c.__set_byteSent(sent);
+    return c;
+}
+
+// What a gateway row shows of its record.
+using GatewayShows = std::tuple<qint32, qint64, QString, QString, QString, qint64, qint64>;
+GatewayShows shows(const QClientStatistic& s)
+{
+    return {s.connectionID(), s.connectedOnSeconds(), s.userName(), s.connectionCookie(), s.countryCodeClient(),
+            s.connectionDuration(), s.byteSent()};
+}
+GatewayShows shows(const GatewayRecord& r)
+{
+    return {r.connectionID,
+            r.connectedOn,
+            QString::fromStdString(r.userName),
+            QString::fromStdString(r.connectionCookie),
+            r.__isset.countryCodeClient ? QString::fromStdString(r.countryCodeClient) : QString(),
+            r.connectionDuration,
+            r.byteSent};
+}
+
 // The connections of an answer: (id, place among that id's records) -> start.
-std::map<std::pair<qint32, int>, std::int64_t> placesIn(const std::vector<WebClientRecord>& answer)
+template <typename Record>
+std::map<std::pair<qint32, int>, std::int64_t> placesIn(const std::vector<Record>& answer)
 {
     std::map<std::pair<qint32, int>, std::int64_t> places;
     std::map<qint32, int> seen;
-    for (const WebClientRecord& r : answer)
+    for (const Record& r : answer)
         places[{r.connectionID, seen[r.connectionID]++}] = r.connectedOn;
     return places;
 }
@@ -138,14 +171,17 @@ void keepModelWarnings(QtMsgType type, const QMessageLogContext& context, const 
 }
 
 // A generated answer: a few ids (repeated ones too, the extremes of the
-// range), starts and counters.
-rc::Gen<std::vector<WebClientRecord>> answers(std::int32_t ids)
+// range), starts and counters, each record made by `make` (session or
+// gatewayConnection).
+template <typename Record = WebClientRecord>
+rc::Gen<std::vector<Record>> answers(std::int32_t ids,
+                                     Record (*make)(std::int32_t, std::int64_t, std::int64_t) = &session)
 {
     const auto id = rc::gen::oneOf(rc::gen::inRange<std::int32_t>(-2, ids),
                                    rc::gen::element(std::numeric_limits<std::int32_t>::min(),
                                                     std::numeric_limits<std::int32_t>::max()));
-    return rc::gen::container<std::vector<WebClientRecord>>(rc::gen::apply(
-        [](std::int32_t i, std::int64_t started, std::int64_t sent) { return session(i, started, sent); }, id,
+    return rc::gen::container<std::vector<Record>>(rc::gen::apply(
+        [make](std::int32_t i, std::int64_t started, std::int64_t sent) { return make(i, started, sent); }, id,
         rc::gen::inRange<std::int64_t>(0, 3), rc::gen::inRange<std::int64_t>(0, 4)));
 }
 
@@ -187,6 +223,7 @@ class ConnectionRefillTest : public QObject
 private slots:
     void initTestCase() { setUpPropertyRuns(300); }
 
+    void refillsFollowTheAnswers_data();
     void refillsFollowTheAnswers();
     void tableFollowsTheRefills();
     void scatteredEndsFollowed_data();
@@ -209,18 +246,22 @@ private slots:
 // starts, each shown by a table that may have reordered or dropped rows: the
 // rows are the answer's records, those the table showed first in its order,
 // and an object is kept exactly for a record of the same id, place and start
-// as one of the answer before.
-void ConnectionRefillTest::refillsFollowTheAnswers()
+// as one of the answer before. Both tables: the gateway's makes an ended
+// connection's object over for a new one, which then shows the new record
+// alone.
+template <typename Statistic, typename Record>
+static void followAnswers(Record (*make)(std::int32_t, std::int64_t, std::int64_t))
 {
-    QVERIFY(rc::check("refills follow the answers", [] {
-        const auto sequence = *rc::gen::container<std::vector<std::vector<WebClientRecord>>>(answers(6));
+    using Ptr = QSharedPointer<Statistic>;
+    QVERIFY(rc::check("refills follow the answers", [make] {
+        const auto sequence = *rc::gen::container<std::vector<std::vector<Record>>>(answers<Record>(6, make));
 
-        QProxyStatistic::Refill refill;
-        Shown shown;
+        typename Statistic::Refill refill;
+        QList<Ptr> shown;
         std::map<std::pair<qint32, int>, std::int64_t> lastPlaces;
-        std::set<const QProxyStatistic*> lastObjects;
+        std::set<const Statistic*> lastObjects;
         for (const auto& answer : sequence) {
-            const QRefilledList<QProxyStatistic> rows = refill.refill(answer, shown);
+            const QRefilledList<Statistic> rows = refill.refill(answer, shown);
 
             // The shown ones first, by their rows in the order the table
             // showed them, then the fresh ones.
@@ -228,15 +269,15 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
                 RC_ASSERT(rows.shownRows.at(i) >= 0 && rows.shownRows.at(i) < shown.size());
                 RC_ASSERT(i == 0 || rows.shownRows.at(i) > rows.shownRows.at(i - 1));
             }
-            const QVector<QProxyStatisticPtr> list = rows.entries(shown);
+            const QVector<Ptr> list = rows.entries(shown);
 
             // The answer's records, each once.
             RC_ASSERT(list.size() == int(answer.size()));
             RC_ASSERT(rows.changedColumns.size() == list.size());
-            std::multiset<Shows> expected;
+            std::multiset<decltype(shows(answer.front()))> expected;
             for (const auto& r : answer)
                 expected.insert(shows(r));
-            std::multiset<Shows> got;
+            std::multiset<decltype(shows(answer.front()))> got;
             for (const auto& s : list)
                 got.insert(shows(*s));
             RC_ASSERT(got == expected);
@@ -249,7 +290,7 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
                 same += last != lastPlaces.end() && last->second == started;
             }
             int kept = 0;
-            std::set<const QProxyStatistic*> objects;
+            std::set<const Statistic*> objects;
             for (int i = 0; i < list.size(); ++i) {
                 objects.insert(list.at(i).data());
                 const bool old = lastObjects.count(list.at(i).data()) > 0;
@@ -262,7 +303,7 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
 
             // The table shows the rows in an order of its own, or only some
             // of them, or rows no refill made.
-            QList<QProxyStatisticPtr> next(list.cbegin(), list.cend());
+            QList<Ptr> next(list.cbegin(), list.cend());
             switch (*rc::gen::inRange(0, 4)) {
             case 0:
                 std::reverse(next.begin(), next.end());
@@ -272,7 +313,7 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
                     next.removeAt(*rc::gen::inRange(0, int(next.size())));
                 break;
             case 2:
-                next.append(QProxyStatistic::fromThrift(session(1, 1)));
+                next.append(Statistic::fromThrift(make(1, 1, 0)));
                 break;
             default:
                 break;
@@ -282,6 +323,22 @@ void ConnectionRefillTest::refillsFollowTheAnswers()
             lastObjects = objects;
         }
     }));
+}
+
+void ConnectionRefillTest::refillsFollowTheAnswers_data()
+{
+    QTest::addColumn<bool>("gateway");
+    QTest::newRow("web client") << false;
+    QTest::newRow("gateway, ended objects made over") << true;
+}
+
+void ConnectionRefillTest::refillsFollowTheAnswers()
+{
+    QFETCH(bool, gateway);
+    if (gateway)
+        followAnswers<QClientStatistic>(&gatewayConnection);
+    else
+        followAnswers<QProxyStatistic>(&session);
 }
 
 // The table of a monitoring tab over the refills of generated answers, in

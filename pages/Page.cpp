@@ -277,6 +277,16 @@ bool Page::isCurrentPage() const
     return stack && stack->currentWidget() == this;
 }
 
+bool Page::hasHeightForWidth() const
+{
+    return !isHiddenInStack(this) && QWidget::hasHeightForWidth();
+}
+
+int Page::heightForWidth(int width) const
+{
+    return isHiddenInStack(this) ? -1 : QWidget::heightForWidth(width);
+}
+
 namespace {
 
 // A call of callAfterPaint(), run when its event comes.

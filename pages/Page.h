@@ -103,6 +103,12 @@ public:
     // The page is the one the window's stack shows.
     bool isCurrentPage() const override;
 
+    // A page the window's stack does not show has no height for a width:
+    // the stack asks each of its pages for one whenever it is laid out, and
+    // would otherwise measure every hidden page's wrapped texts again.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
+
     // Builds the page and every tab of it that is a class of its own
     // (PageTab), the tabs inside them too: for code that needs every widget
     // of the page at once. A tab is otherwise built when first shown.

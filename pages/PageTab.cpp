@@ -100,6 +100,22 @@ bool PageTab::isOnScreen() const
     return true;
 }
 
+bool isHiddenInStack(const QWidget* widget)
+{
+    const auto* stack = qobject_cast<const QStackedWidget*>(widget->parentWidget());
+    return stack && stack->currentWidget() != widget;
+}
+
+bool PageTab::hasHeightForWidth() const
+{
+    return !isHiddenInStack(this) && QWidget::hasHeightForWidth();
+}
+
+int PageTab::heightForWidth(int width) const
+{
+    return isHiddenInStack(this) ? -1 : QWidget::heightForWidth(width);
+}
+
 QTabWidget* PageTab::tabWidget() const
 {
     // A tab's widget sits in the tab widget's stack.

@@ -49,6 +49,10 @@ void leaveOutPart(QObject* part);
 // A part of a shared tab's form its page does not have (leaveOutPart).
 bool isAbsentPart(const QObject* object);
 
+// `widget` sits in a stack (a QStackedWidget: the window's pages, a tab
+// widget's tabs) that shows another of its widgets.
+bool isHiddenInStack(const QWidget* widget);
+
 class PageTab : public QWidget
 {
     Q_OBJECT
@@ -85,6 +89,12 @@ public:
     // Shows or hides the tab, or enables it, in the tab widget that holds it.
     void setTabShown(bool shown);
     void setTabEnabled(bool enabled);
+
+    // A tab its tab widget does not show has no height for a width: the tab
+    // widget asks each of its tabs for one whenever it is laid out, and
+    // would otherwise measure every hidden tab's wrapped texts again.
+    bool hasHeightForWidth() const override;
+    int heightForWidth(int width) const override;
 
 signals:
     // The tab has just been built; its refill runs next.

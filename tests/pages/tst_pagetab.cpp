@@ -23,6 +23,7 @@
 
 #include <QTest>
 #include <QVBoxLayout>
+#include <QVector>
 
 #include <cstdlib>
 
@@ -127,6 +128,23 @@ protected:
 private:
     QHash<const QWidget*, int> m_counts;
     QHash<const QWidget*, QRegion> m_painted;
+};
+
+// A wrapped text that counts the heights for a width asked of it.
+class CountingLabel : public QLabel
+{
+public:
+    CountingLabel(const QString& text, QWidget* parent)
+        : QLabel(text, parent)
+    {
+        setWordWrap(true);
+    }
+    int heightForWidth(int width) const override
+    {
+        ++asked;
+        return QLabel::heightForWidth(width);
+    }
+    mutable int asked = 0;
 };
 
 const char* const kPageTabStops[] = {"probeTabs"};
@@ -398,6 +416,88 @@ private slots:
         const QRegion uncovered = QRegion(left) - page->geometry();
         QCOMPARE(uncovered.isEmpty(), !smaller);
         QCOMPARE(paints.painted(stack).intersected(uncovered), uncovered);
+    }
+
+    // Laying the window out asks the page the window shows, and the tab it
+    // shows of it, for the height of their wrapped texts at a width, and no
+    // hidden page or tab: a window whose every page and tab has been shown
+    // lays out no more than one that shows its first. Whatever is shown gets
+    // the height its texts need, also after a switch to a page or a tab
+    // whose texts need more.
+    void hiddenPagesAndTabsAreNotMeasured()
+    {
+        FakeHost host;
+        QWidget top;
+        auto* layout = new QVBoxLayout(&top);
+        auto* area = new QScrollArea(&top);
+        area->setWidgetResizable(true);
+        layout->addWidget(area);
+        auto* stack = new QStackedWidget;
+        area->setWidget(stack);
+        const QString words = QStringLiteral("Number of resources that users are connected to ");
+        ProbePage* pages[3] = {};
+        QVector<CountingLabel*> labels;
+        for (int p = 0; p < 3; ++p) {
+            pages[p] = new ProbePage(host, stack);
+            stack->addWidget(pages[p]);
+            pages[p]->ensureTabsBuilt();
+            for (int t = 0; t < 3; ++t) {
+                auto* label = new CountingLabel(words.repeated(1 + 4 * p + t), pages[p]->tab[t]);
+                label->setObjectName(QStringLiteral("text%1%2").arg(p).arg(t));
+                pages[p]->tab[t]->layout()->addWidget(label);
+                labels.append(label);
+            }
+        }
+        top.resize(420, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        auto settle = [] {
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
+        };
+        auto asked = [&labels] {
+            QStringList names;
+            for (CountingLabel* label : qAsConst(labels)) {
+                if (label->asked > 0)
+                    names << label->objectName();
+            }
+            return names;
+        };
+        auto fits = [](QLabel* label) {
+            return label->isVisible() && label->height() >= label->heightForWidth(label->width());
+        };
+        // Every page and tab shown once, back to the first.
+        for (ProbePage* page : pages) {
+            page->showInStack();
+            for (int t = 0; t < 3; ++t) {
+                page->tabs->setCurrentIndex(t);
+                settle();
+            }
+            page->tabs->setCurrentIndex(0);
+        }
+        pages[0]->showInStack();
+        settle();
+
+        for (CountingLabel* label : qAsConst(labels))
+            label->asked = 0;
+        top.resize(360, 320);
+        settle();
+        QCOMPARE(asked(), QStringList{QStringLiteral("text00")});
+        QVERIFY(fits(labels[0]));
+
+        // A page of longer texts, and the longest tab of it.
+        pages[2]->showInStack();
+        settle();
+        QVERIFY(fits(labels[6]));
+        pages[2]->tabs->setCurrentIndex(2);
+        settle();
+        QVERIFY(fits(labels[8]));
+        for (CountingLabel* label : qAsConst(labels))
+            label->asked = 0;
+        top.resize(400, 320);
+        settle();
+        QCOMPARE(asked(), QStringList{QStringLiteral("text22")});
+        QVERIFY(fits(labels[8]));
     }
 
 private:

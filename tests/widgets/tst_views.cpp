@@ -5,6 +5,7 @@
 #include "qlistviewtextonempty.h"
 #include "qmylistview.h"
 #include "tlogo.h"
+#include "wrappedlabel.h"
 
 #include "FontTestSupport.h"
 
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QVector>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTest>
@@ -47,6 +49,8 @@ private slots:
     void numberLabelsAlikeShareTheirSize_data();
     void numberLabelsAlikeShareTheirSize();
     void numberLabelMeasuresAgainAtAFontChange();
+    void wrappedLabelAnswersAsALabel_data();
+    void wrappedLabelAnswersAsALabel();
     void logoBanner();
     void logoDrawnAsRendered();
     void bannerFitsItsTitle_data();
@@ -343,6 +347,71 @@ void ViewsTest::numberLabelMeasuresAgainAtAFontChange()
     // Fewer digits never shrink it.
     counter.keepSizeFor(2);
     QCOMPARE(counter.digits(), 5);
+}
+
+void ViewsTest::wrappedLabelAnswersAsALabel_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"text", "same text again", "font", "margin", "indent", "frame", "style sheet",
+                               "contents margins", "word wrap", "text format"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// A caption that keeps its heights answers what a label answers at every
+// width, before and after a change of anything its height depends on: no
+// height kept from before the change is given after it.
+void ViewsTest::wrappedLabelAnswersAsALabel()
+{
+    QFETCH(QString, change);
+    const QString text = QStringLiteral("Number of resources that users are <b>connected</b> to");
+    veltrano::gui::WrappedLabel caption(text);
+    QLabel reference(text);
+    for (QLabel* label : {static_cast<QLabel*>(&caption), &reference}) {
+        label->setWordWrap(true);
+        label->setTextFormat(Qt::PlainText);
+        label->ensurePolished();
+    }
+    const int widths[] = {60, 150, 400, 60, 150, 400};
+    auto heights = [&widths](const QLabel& label) {
+        QVector<int> answers;
+        for (int width : widths)
+            answers << label.heightForWidth(width);
+        return answers;
+    };
+    const QVector<int> before = heights(reference);
+    QCOMPARE(heights(caption), before);
+
+    for (QLabel* label : {static_cast<QLabel*>(&caption), &reference}) {
+        if (change == QLatin1String("text")) {
+            label->setText(text + QStringLiteral(" and a good many words more than it had before"));
+        } else if (change == QLatin1String("same text again")) {
+            label->setText(QString(text).append(QLatin1Char(' ')).chopped(1));
+        } else if (change == QLatin1String("font")) {
+            QFont font = label->font();
+            font.setPointSize(font.pointSize() * 2);
+            label->setFont(font);
+        } else if (change == QLatin1String("margin")) {
+            label->setMargin(9);
+        } else if (change == QLatin1String("indent")) {
+            label->setIndent(40);
+        } else if (change == QLatin1String("frame")) {
+            label->setFrameStyle(QFrame::Box);
+            label->setLineWidth(6);
+        } else if (change == QLatin1String("style sheet")) {
+            label->setStyleSheet(QStringLiteral("padding: 13px 17px;"));
+        } else if (change == QLatin1String("contents margins")) {
+            label->setContentsMargins(5, 11, 7, 13);
+        } else if (change == QLatin1String("word wrap")) {
+            label->setWordWrap(false);
+        } else if (change == QLatin1String("text format")) {
+            label->setTextFormat(Qt::RichText);
+        }
+        label->ensurePolished();
+    }
+    const QVector<int> after = heights(reference);
+    QCOMPARE(heights(caption), after);
+    // Each change but the text set again moves some height.
+    QCOMPARE(after == before, change == QLatin1String("same text again"));
 }
 
 void ViewsTest::logoBanner()

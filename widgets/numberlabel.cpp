@@ -2,11 +2,43 @@
 
 #include <QChar>
 #include <QEvent>
+#include <QFont>
 #include <QFontMetrics>
+#include <QMargins>
+#include <QPointer>
+#include <QStyle>
 
 #include <algorithm>
+#include <vector>
 
 namespace veltrano::gui {
+
+namespace {
+
+// A counter's size, by everything QLabel's hint for its widest number
+// depends on: the counters of a page, alike, measure their number once.
+struct MeasuredSize {
+    QFont font;
+    QPointer<const QStyle> style;
+    QMargins contents;
+    int margin = 0;
+    int indent = 0;
+    int frameWidth = 0;
+    int alignment = 0;
+    int digits = 0;
+    QSize size;
+};
+
+// The sizes measured last, newest first; a style gone takes its sizes with it.
+std::vector<MeasuredSize>& measuredSizes()
+{
+    static std::vector<MeasuredSize> sizes;
+    return sizes;
+}
+
+constexpr std::size_t kMeasuredSizesKept = 8;
+
+} // namespace
 
 NumberLabel::NumberLabel(QWidget* parent, Qt::WindowFlags flags)
     : QLabel(parent, flags)
@@ -58,6 +90,32 @@ void NumberLabel::changeEvent(QEvent* event)
 
 void NumberLabel::applySize()
 {
+    // A style sheet may give this label a padding of its own, by its name,
+    // whatever the style it shares: such a label is measured every time.
+    ensurePolished();
+    const bool shared = !style()->inherits("QStyleSheetStyle");
+    MeasuredSize key;
+    if (shared) {
+        key.font = font();
+        key.style = style();
+        key.contents = contentsMargins();
+        key.margin = margin();
+        key.indent = indent();
+        key.frameWidth = frameWidth();
+        key.alignment = int(alignment());
+        key.digits = m_digits;
+        std::vector<MeasuredSize>& sizes = measuredSizes();
+        sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [](const MeasuredSize& size) { return !size.style; }),
+                    sizes.end());
+        for (const MeasuredSize& size : sizes) {
+            if (size.style == key.style && size.digits == key.digits && size.margin == key.margin
+                && size.indent == key.indent && size.frameWidth == key.frameWidth && size.alignment == key.alignment
+                && size.contents == key.contents && size.font == key.font) {
+                setFixedSize(size.size);
+                return;
+            }
+        }
+    }
     const QFontMetrics metrics = fontMetrics();
     QChar widest = QLatin1Char('0');
     for (char digit = '1'; digit <= '9'; ++digit) {
@@ -72,6 +130,13 @@ void NumberLabel::applySize()
     setText(shown);
     blockSignals(blocked);
     setFixedSize(size);
+    if (shared) {
+        key.size = size;
+        std::vector<MeasuredSize>& sizes = measuredSizes();
+        sizes.insert(sizes.begin(), std::move(key));
+        if (sizes.size() > kMeasuredSizesKept)
+            sizes.pop_back();
+    }
 }
 
 } // namespace veltrano::gui

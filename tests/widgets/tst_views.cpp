@@ -264,7 +264,7 @@ QString writeSvg(const QTemporaryDir& dir, const char* content)
 void ViewsTest::numberLabelsAlikeShareTheirSize_data()
 {
     QTest::addColumn<QString>("apart");
-    for (const char* apart : {"", "font", "margin", "indent", "frame", "style sheet", "contents margins"})
+    for (const char* apart : {"", "font", "margin", "indent", "frame", "alignment", "style sheet", "contents margins"})
         QTest::newRow(*apart ? apart : "alike") << QString::fromLatin1(apart);
 }
 
@@ -288,6 +288,12 @@ void ViewsTest::numberLabelsAlikeShareTheirSize()
     } else if (apart == QLatin1String("frame")) {
         second.setFrameStyle(QFrame::Box);
         second.setLineWidth(3);
+    } else if (apart == QLatin1String("alignment")) {
+        // Framed alike; a frame's indent counts beside a text at the left
+        // and not beside one in the middle.
+        for (QLabel* label : {static_cast<QLabel*>(&first), static_cast<QLabel*>(&second)})
+            label->setFrameStyle(QFrame::Box);
+        second.setAlignment(Qt::AlignCenter);
     } else if (apart == QLatin1String("style sheet")) {
         second.setStyleSheet(QStringLiteral("padding: 0 11px;"));
     } else if (apart == QLatin1String("contents margins")) {
@@ -303,6 +309,7 @@ void ViewsTest::numberLabelsAlikeShareTheirSize()
     reference.setIndent(second.indent());
     reference.setFrameStyle(second.frameStyle());
     reference.setLineWidth(second.lineWidth());
+    reference.setAlignment(second.alignment());
     reference.setStyleSheet(second.styleSheet());
     reference.setContentsMargins(second.contentsMargins());
     QSize widest;

@@ -213,6 +213,19 @@ private:
         QVERIFY(QTest::qWaitForWindowExposed(&w.top));
     }
 
+    // A stack of pages in a scroll area that fits it to its width, as the
+    // window's pages stand, filling `top`.
+    static QStackedWidget* addScrolledStack(QWidget& top)
+    {
+        auto* layout = new QVBoxLayout(&top);
+        auto* area = new QScrollArea(&top);
+        area->setWidgetResizable(true);
+        layout->addWidget(area);
+        auto* stack = new QStackedWidget;
+        area->setWidget(stack);
+        return stack;
+    }
+
     static QStringList chainFrom(QWidget* start, int steps)
     {
         QStringList names;
@@ -369,12 +382,7 @@ private slots:
         QFETCH(bool, smaller);
         FakeHost host;
         QWidget top;
-        auto* layout = new QVBoxLayout(&top);
-        auto* area = new QScrollArea(&top);
-        area->setWidgetResizable(true);
-        layout->addWidget(area);
-        auto* stack = new QStackedWidget;
-        area->setWidget(stack);
+        QStackedWidget* stack = addScrolledStack(top);
         QVERIFY(stack->autoFillBackground());
         auto* first = new QLabel(QStringLiteral("The page shown before"), stack);
         stack->addWidget(first);
@@ -428,12 +436,7 @@ private slots:
     {
         FakeHost host;
         QWidget top;
-        auto* layout = new QVBoxLayout(&top);
-        auto* area = new QScrollArea(&top);
-        area->setWidgetResizable(true);
-        layout->addWidget(area);
-        auto* stack = new QStackedWidget;
-        area->setWidget(stack);
+        QStackedWidget* stack = addScrolledStack(top);
         const QString words = QStringLiteral("Number of resources that users are connected to ");
         ProbePage* pages[3] = {};
         QVector<CountingLabel*> labels;

@@ -106,8 +106,20 @@ void UserManagementPage::qvumUpdateGroupList()
 
 void UserManagementPage::showSupportedPage()
 {
-    ui()->m_userManagementStackedWidget->setCurrentWidget(
-        context()->isUserManagementSupported() ? ui()->m_userManagementPage : ui()->m_userManagementWindowsInfo);
+    // The note for a server without a user database of its own stands in
+    // the stack only while it shows: a stack measures every page it holds
+    // whenever it is laid out, and would lay the note's long wrapped text
+    // out for a page that never shows it.
+    QStackedWidget* stack = ui()->m_userManagementStackedWidget;
+    QWidget* note = ui()->m_userManagementWindowsInfo;
+    if (context()->isUserManagementSupported()) {
+        stack->setCurrentWidget(ui()->m_userManagementPage);
+        stack->removeWidget(note);
+    } else {
+        if (stack->indexOf(note) < 0)
+            stack->addWidget(note);
+        stack->setCurrentWidget(note);
+    }
 }
 
 void UserManagementPage::sessionStarted()

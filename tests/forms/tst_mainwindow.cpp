@@ -587,7 +587,7 @@ void TestMainWindowForm::stackedWidgetsHoldTheirPages_data()
     QTest::newRow("overviewStackedWidget") << QStringList{"page_3", "page_4"} << 1;
     QTest::newRow("m_monitoringStackedWidget") << QStringList{"page", "monitoringWidget"} << 1;
     QTest::newRow("m_userManagementStackedWidget")
-        << QStringList{"m_userManagementPage", "m_userManagementWindowsInfo"} << 1;
+        << QStringList{"m_userManagementPage", "m_userManagementWindowsInfo"} << 0;
     QTest::newRow("usersStackedWidget") << QStringList{"usersSetupDomainFirst", "usersPage"} << 0;
     QTest::newRow("groupsStackedWidget") << QStringList{"groupsSetupDomainFirst", "groupsPage"} << 0;
     QTest::newRow("webclientMonitoringInfoFrameStackedWidget")

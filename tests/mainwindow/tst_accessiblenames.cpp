@@ -123,7 +123,10 @@ bool shownWith(const QWidget* widget, const QWidget* root)
     for (const QWidget* w = widget; w && w != root; w = w->parentWidget()) {
         if (w->isWindow())
             return false;
-        if (w->isHidden() && !qobject_cast<const QStackedWidget*>(w->parentWidget())
+        // A page of a stack shows when the stack turns to it; a widget the
+        // stack does not hold never shows there.
+        const auto* stack = qobject_cast<const QStackedWidget*>(w->parentWidget());
+        if (w->isHidden() && !(stack && stack->indexOf(const_cast<QWidget*>(w)) >= 0)
             && !qobject_cast<const QWizardPage*>(w))
             return false;
     }

@@ -489,6 +489,21 @@ private slots:
         // The links follow the host name that replaces the certificate's.
         QVERIFY(widget<QLabel>("waLinkLabel")->text().contains(QStringLiteral("https://portal.example/webaccess")));
         QVERIFY(!saveButton()->isEnabled());
+
+        // A server with a user database of its own next, and one without
+        // again: the user management page shows what each has.
+        auto* users = widget<QStackedWidget>("m_userManagementStackedWidget");
+        for (const bool supported : {true, false}) {
+            m_session.server().faults().throwUnauthorized("qv:ping");
+            QVERIFY(checkConnectionNow());
+            QVERIFY(!ctx()->isLoggedIn());
+            info.__set_isUserManagementSupported(supported);
+            mainService().setVersionInfo(info);
+            QVERIFY(connectWindow());
+            QCOMPARE(users->currentWidget()->objectName(),
+                     supported ? QStringLiteral("m_userManagementPage") : QStringLiteral("m_userManagementWindowsInfo"));
+            QVERIFY(users->currentWidget()->isVisibleTo(users));
+        }
     }
 
     // A port in use stops the save at the check; a free one asks for the

@@ -1,5 +1,7 @@
 #include "numberlabel.h"
 
+#include "labelframing.h"
+
 #include <QChar>
 #include <QEvent>
 #include <QFont>
@@ -21,10 +23,7 @@ struct MeasuredSize {
     QFont font;
     QPointer<const QStyle> style;
     QMargins contents;
-    int margin = 0;
-    int indent = 0;
-    int frameWidth = 0;
-    int alignment = 0;
+    LabelFraming framing;
     int digits = 0;
     QSize size;
 };
@@ -99,17 +98,13 @@ void NumberLabel::applySize()
         key.font = font();
         key.style = style();
         key.contents = contentsMargins();
-        key.margin = margin();
-        key.indent = indent();
-        key.frameWidth = frameWidth();
-        key.alignment = int(alignment());
+        key.framing = LabelFraming::of(*this);
         key.digits = m_digits;
         std::vector<MeasuredSize>& sizes = measuredSizes();
         sizes.erase(std::remove_if(sizes.begin(), sizes.end(), [](const MeasuredSize& size) { return !size.style; }),
                     sizes.end());
         for (const MeasuredSize& size : sizes) {
-            if (size.style == key.style && size.digits == key.digits && size.margin == key.margin
-                && size.indent == key.indent && size.frameWidth == key.frameWidth && size.alignment == key.alignment
+            if (size.style == key.style && size.digits == key.digits && size.framing == key.framing
                 && size.contents == key.contents && size.font == key.font) {
                 setFixedSize(size.size);
                 return;

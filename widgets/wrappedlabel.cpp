@@ -20,8 +20,7 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent, Qt::WindowFlags
 
 bool WrappedLabel::Shape::operator==(const Shape& other) const
 {
-    return margin == other.margin && indent == other.indent && frameWidth == other.frameWidth
-        && alignment == other.alignment && textFormat == other.textFormat && wordWrap == other.wordWrap
+    return framing == other.framing && textFormat == other.textFormat && wordWrap == other.wordWrap
         && (text.isSharedWith(other.text) || text == other.text);
 }
 
@@ -29,10 +28,7 @@ WrappedLabel::Shape WrappedLabel::shape() const
 {
     Shape now;
     now.text = text();
-    now.margin = margin();
-    now.indent = indent();
-    now.frameWidth = frameWidth();
-    now.alignment = int(alignment());
+    now.framing = LabelFraming::of(*this);
     now.textFormat = int(textFormat());
     now.wordWrap = wordWrap();
     return now;

@@ -7,6 +7,8 @@
 // keeps the heights it has answered until its text, or anything else its
 // height depends on, changes.
 
+#include "labelframing.h"
+
 #include <QLabel>
 #include <QString>
 #include <QtGlobal>
@@ -35,10 +37,7 @@ private:
     // events.
     struct Shape {
         QString text;
-        int margin = 0;
-        int indent = 0;
-        int frameWidth = 0;
-        int alignment = 0;
+        LabelFraming framing;
         int textFormat = 0;
         bool wordWrap = false;
         bool operator==(const Shape& other) const;

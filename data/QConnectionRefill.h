@@ -122,6 +122,9 @@ struct QWireConnectionHooks {
     static std::int64_t started(const Record& record) { return record.connectedOn; }
     static QSharedPointer<T> convert(const Record& record) { return T::fromThrift(record); }
     static quint32& index(T& entry) { return entry.m_refillIndex; }
+    // Asks the processor for the bytes of the record's texts that lie
+    // outside it, some steps before the record is converted.
+    static void fetchTexts(const Record&) {}
     // Whether an object of an ended connection is made over for a new one
     // (reuse) where nothing but the refill holds it, instead of a new object.
     static constexpr bool kReusesObjects = false;

@@ -211,13 +211,17 @@ void QConnectionRefill<T, Record, Hooks>::convertNew(const std::vector<Record>& 
     // their objects are not visited here.
     const std::vector<std::uint64_t>& sorted = ids();
     // The new ones (a few among thousands, found by matchKnown), each
-    // converted with its record asked for some steps before: in a shuffled
-    // answer the records lie anywhere in it.
+    // converted with its record asked for some steps before (in a shuffled
+    // answer the records lie anywhere in it), and the bytes of its texts
+    // half as many steps before: a text longer than a string holds within
+    // itself lies elsewhere on the heap, where only the record says.
     const std::size_t newCount = m_freshRows.size();
+    constexpr std::size_t kAhead = refillpasses::kFetchAhead;
     for (std::size_t n = 0; n < newCount; ++n) {
-        if (n + refillpasses::kFetchAhead < newCount)
-            refillpasses::fetchAhead(&answer[quint32(sorted[m_freshRows[n + refillpasses::kFetchAhead]])],
-                                     sizeof(Record));
+        if (n + 2 * kAhead < newCount)
+            refillpasses::fetchAhead(&answer[quint32(sorted[m_freshRows[n + 2 * kAhead]])], sizeof(Record));
+        if (n + kAhead < newCount)
+            Hooks::fetchTexts(answer[quint32(sorted[m_freshRows[n + kAhead]])]);
         const quint32 k = m_freshRows[n];
         Known& known = m_known[k];
         known.entry = makeEntry(answer[quint32(sorted[k])]);
@@ -270,7 +274,9 @@ template <typename T, typename Record, typename Hooks>
 int QConnectionRefill<T, Record, Hooks>::takeShown(const QList<Item>& shown, QRefilledList<T>& rows)
 {
     using refillpasses::fetchAhead;
-    constexpr int kAhead = int(refillpasses::kFetchAhead);
+    // Twice the usual distance: each row waits on two reads one after the
+    // other (its node, then its object), and does little else.
+    constexpr int kAhead = 2 * int(refillpasses::kFetchAhead);
     // Each shown entry found through the number its object keeps (its
     // place in the last answer, m_movedTo), and taken only if that place
     // holds this very object (not one of an earlier answer, nor of another

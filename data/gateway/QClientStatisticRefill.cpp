@@ -41,6 +41,15 @@ void ClientStatisticRefillHooks::reuse(QClientStatistic& s, const Record& r)
     s.readThriftAgain(r);
 }
 
+void ClientStatisticRefillHooks::fetchTexts(const Record& r)
+{
+    // The country codes, two letters, lie within their strings.
+    __builtin_prefetch(r.connectionCookie.data());
+    __builtin_prefetch(r.userName.data());
+    __builtin_prefetch(r.targetComputer.data());
+    __builtin_prefetch(r.clientIP.data());
+}
+
 } // namespace veltrano::data::rdgateway::detail
 
 template class veltrano::data::QConnectionRefill<veltrano::data::rdgateway::QClientStatistic,

@@ -33,6 +33,7 @@ struct ClientStatisticRefillHooks
     // over for a new one: as fromThrift makes it, without a new object.
     static constexpr bool kReusesObjects = true;
     static inline void reuse(QClientStatistic& statistic, const Record& record);
+    static inline void fetchTexts(const Record& record);
 };
 } // namespace detail
 

@@ -34,6 +34,14 @@ quint32 ProxyStatisticRefillHooks::assign(QProxyStatistic& s, const Counters& c)
     return changed.columns;
 }
 
+void ProxyStatisticRefillHooks::fetchTexts(const Record& r)
+{
+    // The country codes, two letters, lie within their strings.
+    __builtin_prefetch(r.userName.data());
+    __builtin_prefetch(r.targetComputer.data());
+    __builtin_prefetch(r.clientComputer.data());
+}
+
 } // namespace veltrano::data::rdwebclient::detail
 
 template class veltrano::data::QConnectionRefill<veltrano::data::rdwebclient::QProxyStatistic,

@@ -27,6 +27,7 @@ struct ProxyStatisticRefillHooks : QWireConnectionHooks<QProxyStatistic, veltran
     // Inline, defined where the refill is made (their one caller).
     static inline Counters counters(const Record& record);
     static inline quint32 assign(QProxyStatistic& statistic, const Counters& counters);
+    static inline void fetchTexts(const Record& record);
 };
 } // namespace detail
 

@@ -465,13 +465,20 @@ uint32_t KmqQuorvaneHttpClient::read_virt(uint8_t* buf, uint32_t len)
 uint32_t KmqQuorvaneHttpClient::readAll_virt(uint8_t* buf, uint32_t len)
 {
     // The protocol reads a reply a field at a time, nearly every read a few
-    // bytes of a body already in the buffer: those are taken here at once,
-    // with the same account of what is left.
+    // bytes of a body already in the buffer: those are taken here at once.
+    // What is left (updateRemaining: the buffer's bytes, and while the body
+    // is not all in, the rest the limit allows) falls by the bytes taken:
+    // nothing else has changed since it was last counted.
     if (exchange_ == Exchange::Reply && readBuffer_.available_read() >= len) {
         readBuffer_.read(buf, len);
-        updateRemaining();
+        setRemainingMessageSize(getRemainingMessageSize() - static_cast<long>(len));
         return len;
     }
+    return readAllFetching(buf, len);
+}
+
+uint32_t KmqQuorvaneHttpClient::readAllFetching(uint8_t* buf, uint32_t len)
+{
     try {
         uint32_t have = 0;
         while (have < len) {

@@ -71,6 +71,8 @@ private:
     void checkUsable();
     void breakExchange() noexcept;
     uint32_t readBody(uint8_t* buf, uint32_t len);
+    // readAll_virt where the buffer holds less than asked: the body read on.
+    uint32_t readAllFetching(uint8_t* buf, uint32_t len);
     // Reads the headers when a reply starts, then its whole body or its
     // next chunk into the read buffer; the bytes added.
     uint32_t fetchBody();

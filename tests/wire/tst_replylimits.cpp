@@ -331,6 +331,42 @@ private slots:
                  qPrintable(QString("allocated %1 bytes at once").arg(outcome.largestAllocation)));
     }
 
+    // A string that claims more than what is left of the reply, though less
+    // than the whole reply, is refused where it is read, as claiming more
+    // than the reply holds: every read before it counted down what is left,
+    // a few bytes at a time (the fields and numbers of a list) or at once
+    // (a long string).
+    void claimsAreCheckedAgainstWhatIsLeft_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+
+        auto row = [](const char* name, hostile::Bytes body) {
+            // Two bytes left for a string that claims 20 000.
+            body.field(hostile::tString, 98).i32(20000).raw("ab");
+            QTest::newRow(name) << QByteArray::fromStdString(body.data());
+        };
+        hostile::Bytes numbers = hostile::allDataResult();
+        numbers.field(hostile::tList, 99).list(hostile::tI32, 25000);
+        for (uint32_t i = 0; i < 25000; ++i) {
+            numbers.i32(i);
+        }
+        row("after 100 000 bytes of numbers", numbers);
+        hostile::Bytes text = hostile::allDataResult();
+        text.field(hostile::tString, 97).str(std::string(100000, 't'));
+        row("after a string of 100 000 bytes", text);
+    }
+
+    void claimsAreCheckedAgainstWhatIsLeft()
+    {
+        QFETCH(QByteArray, body);
+
+        Stack stack({hostile::httpResponse(body.toStdString())});
+        const Outcome outcome = loadThrough(stack);
+        QCOMPARE(outcome.failure, QStringLiteral("protocol"));
+        QVERIFY2(outcome.message.contains(QLatin1String("more than the reply holds")), qPrintable(outcome.message));
+        QVERIFY(!stack.server->waited());
+    }
+
     // A type code that names no type is refused as invalid data where it is
     // read, before it is taken for a type: in a field, as a map's key or
     // value, as the element of a list or set, as the message type.

@@ -37,6 +37,40 @@ TMessageType messageTypeOf(int32_t code)
     }
 }
 
+// The refusals of the checks a reply passes at every field, made out of
+// line: the checks themselves are a few instructions, read millions of times
+// in a large reply, and build no message until one fails.
+[[noreturn, gnu::noinline, gnu::cold]] void refuseType(const char* what, int8_t code)
+{
+    throw TProtocolException(TProtocolException::INVALID_DATA,
+                             std::string("The reply names an unknown ") + what + " type " + std::to_string(code));
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void refuseStringSize(int32_t size, int32_t limit)
+{
+    if (size < 0) {
+        throw TProtocolException(TProtocolException::NEGATIVE_SIZE, "A string claims a negative size");
+    }
+    throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                             "A string claims " + std::to_string(size) + " bytes, more than the limit of "
+                                 + std::to_string(limit));
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void refuseStringBeyondReply(int32_t size)
+{
+    throw TProtocolException(TProtocolException::SIZE_LIMIT,
+                             "A string claims " + std::to_string(size) + " bytes, more than the reply holds");
+}
+
+// Whether `code` names a type of the protocol.
+constexpr bool isTypeCode(int8_t code)
+{
+    constexpr uint32_t kTypes = (1u << T_STOP) | (1u << T_VOID) | (1u << T_BOOL) | (1u << T_BYTE) | (1u << T_DOUBLE)
+        | (1u << T_I16) | (1u << T_I32) | (1u << T_U64) | (1u << T_I64) | (1u << T_STRING) | (1u << T_STRUCT)
+        | (1u << T_MAP) | (1u << T_SET) | (1u << T_LIST) | (1u << T_UTF8) | (1u << T_UTF16);
+    return code >= 0 && code < 32 && ((kTypes >> code) & 1u) != 0;
+}
+
 } // namespace
 
 KmqQuorvaneBinaryProtocol::KmqQuorvaneBinaryProtocol(std::shared_ptr<transport::TTransport> transport,
@@ -84,19 +118,13 @@ uint32_t KmqQuorvaneBinaryProtocol::readMessageBegin_virt(std::string& name, TMe
 
 void KmqQuorvaneBinaryProtocol::checkStringSize(int32_t size)
 {
-    if (size < 0) {
-        throw TProtocolException(TProtocolException::NEGATIVE_SIZE, "A string claims a negative size");
-    }
-    if (string_limit_ > 0 && size > string_limit_) {
-        throw TProtocolException(TProtocolException::SIZE_LIMIT,
-                                 "A string claims " + std::to_string(size) + " bytes, more than the limit of "
-                                     + std::to_string(string_limit_));
+    if (size < 0 || (string_limit_ > 0 && size > string_limit_)) {
+        refuseStringSize(size, string_limit_);
     }
     try {
         trans_->checkReadBytesAvailable(size);
     } catch (const TTransportException&) {
-        throw TProtocolException(TProtocolException::SIZE_LIMIT,
-                                 "A string claims " + std::to_string(size) + " bytes, more than the reply holds");
+        refuseStringBeyondReply(size);
     }
 }
 
@@ -128,29 +156,11 @@ uint32_t KmqQuorvaneBinaryProtocol::readType(const char* what, TType& type)
 {
     int8_t code = 0;
     const uint32_t result = readByte(code);
-    switch (code) {
-    case T_STOP:
-    case T_VOID:
-    case T_BOOL:
-    case T_BYTE:
-    case T_DOUBLE:
-    case T_I16:
-    case T_I32:
-    case T_U64:
-    case T_I64:
-    case T_STRING:
-    case T_STRUCT:
-    case T_MAP:
-    case T_SET:
-    case T_LIST:
-    case T_UTF8:
-    case T_UTF16:
-        type = static_cast<TType>(code);
-        return result;
-    default:
-        throw TProtocolException(TProtocolException::INVALID_DATA,
-                                 std::string("The reply names an unknown ") + what + " type " + std::to_string(code));
+    if (!isTypeCode(code)) {
+        refuseType(what, code);
     }
+    type = static_cast<TType>(code);
+    return result;
 }
 
 uint32_t KmqQuorvaneBinaryProtocol::readContainerSize(uint32_t& size)

@@ -70,6 +70,9 @@ KeyStore::KeyStore(QString service, int limitMs, QObject* parent)
     qRegisterMetaType<Logon>();
     allStores().append(this);
     m_limit.setSingleShot(true);
+    // The limit the administrator set, not up to a twentieth less: a coarse
+    // timer may end a wait of seconds that much early.
+    m_limit.setTimerType(Qt::PreciseTimer);
     m_showWait.setSingleShot(true);
     connect(&m_limit, &QTimer::timeout, this, [this] {
         const QString what = m_callKind == Call::Read    ? tr("reading")

@@ -845,6 +845,7 @@ void ConnectionRefillTest::crafted_data()
     QTest::newRow("web client, one id") << "one id" << 10000;
     QTest::newRow("web client, ids descending") << "descending ids" << 10000;
     QTest::newRow("gateway, cookies on one hash bucket") << "bucket cookies" << 3000;
+    QTest::newRow("gateway, one id") << "gateway one id" << 10000;
 }
 
 void ConnectionRefillTest::crafted()
@@ -853,13 +854,15 @@ void ConnectionRefillTest::crafted()
     QFETCH(int, count);
     const auto n = std::size_t(count);
 
-    if (kind == "bucket cookies") {
+    if (kind == "bucket cookies" || kind == "gateway one id") {
         // Cookies whose standard hash falls into one bucket of a table of
-        // that many: found by trying, as a server could offline.
+        // that many: found by trying, as a server could offline. Or every
+        // connection with one id, told apart by its rank among them.
+        const bool oneId = kind == "gateway one id";
         const std::size_t buckets =
             bucketsFor<std::string>(n, [](std::size_t i) { return "{" + std::to_string(i) + "}"; });
         std::vector<std::string> cookies;
-        for (std::uint64_t i = 0; cookies.size() < n; ++i) {
+        for (std::uint64_t i = 0; !oneId && cookies.size() < n; ++i) {
             std::string cookie = "{" + std::to_string(i) + "-8a4c}";
             if (std::hash<std::string>()(cookie) % buckets == 0)
                 cookies.push_back(std::move(cookie));
@@ -867,8 +870,10 @@ void ConnectionRefillTest::crafted()
         auto answer = [&](bool crafted, std::int64_t tick) {
             std::vector<GatewayRecord> list;
             for (std::size_t i = 0; i < n; ++i) {
-                auto c = connection(crafted ? cookies[i] : "{" + std::to_string(i) + "-8a4c}", std::int32_t(i + 1),
-                                    1000, "EXAMPLE\\user" + std::to_string(i % 300));
+                const std::string ordinaryCookie = "{" + std::to_string(i) + "-8a4c}";
+                auto c = connection(crafted && !oneId ? cookies[i] : ordinaryCookie,
+                                    crafted && oneId ? 4711 : std::int32_t(i + 1), 1000,
+                                    "EXAMPLE\\user" + std::to_string(i % 300));
                 c.__set_connectionDuration(60 + tick);
                 list.push_back(std::move(c));
             }

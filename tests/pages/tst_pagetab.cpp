@@ -458,7 +458,13 @@ private slots:
             for (int i = 0; i < 10; ++i)
                 QApplication::processEvents();
         };
-        auto asked = [&labels] {
+        // The texts asked for a height while the window is resized to
+        // `width`.
+        auto askedAt = [&](int width) {
+            for (CountingLabel* label : qAsConst(labels))
+                label->asked = 0;
+            top.resize(width, 320);
+            settle();
             QStringList names;
             for (CountingLabel* label : qAsConst(labels)) {
                 if (label->asked > 0)
@@ -481,11 +487,7 @@ private slots:
         pages[0]->showInStack();
         settle();
 
-        for (CountingLabel* label : qAsConst(labels))
-            label->asked = 0;
-        top.resize(360, 320);
-        settle();
-        QCOMPARE(asked(), QStringList{QStringLiteral("text00")});
+        QCOMPARE(askedAt(360), QStringList{QStringLiteral("text00")});
         QVERIFY(fits(labels[0]));
 
         // A page of longer texts, and the longest tab of it.
@@ -495,11 +497,7 @@ private slots:
         pages[2]->tabs->setCurrentIndex(2);
         settle();
         QVERIFY(fits(labels[8]));
-        for (CountingLabel* label : qAsConst(labels))
-            label->asked = 0;
-        top.resize(400, 320);
-        settle();
-        QCOMPARE(asked(), QStringList{QStringLiteral("text22")});
+        QCOMPARE(askedAt(400), QStringList{QStringLiteral("text22")});
         QVERIFY(fits(labels[8]));
     }
 

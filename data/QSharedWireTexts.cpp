@@ -27,16 +27,6 @@ struct WireTextSlot {
     std::atomic<quint8> state{TextUnread};
 };
 
-// fromWireText of bytes in place.
-QString wireTextOf(const char* data, std::size_t size)
-{
-    if (size == 0)
-        return QStringLiteral("");
-    if (detail::isAsciiText(data, size))
-        return QString::fromLatin1(data, static_cast<int>(size));
-    return detail::fromNonAsciiWireText(data, size);
-}
-
 // The first read of a text of a shared block is made under one of these,
 // chosen by the block: copies on two threads convert it once between them.
 std::mutex& wireTextConversionLock(const void* block)
@@ -224,7 +214,7 @@ const QString& WireTextBlock::text(std::size_t i) const
         const std::lock_guard<std::mutex> lock(wireTextConversionLock(m_d));
         if (slot.state.load(std::memory_order_relaxed) == TextUnread) {
             const quint32 begin = m_d->begin(i);
-            slot.text = wireTextOf(m_d->bytes() + begin, slot.end - begin);
+            slot.text = fromWireText(m_d->bytes() + begin, slot.end - begin);
             slot.state.store(TextRead, std::memory_order_release);
         }
     }

@@ -5,7 +5,7 @@
 // text fields of a value class that reads them (QSharedWireTexts,
 // QV_SHARED_WIRE_TEXT_FIELD).
 
-#include "QDataConversions.h"
+#include "WireText.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -37,92 +37,18 @@ std::mutex& wireTextConversionLock(const void* block)
 
 } // namespace
 
-namespace detail {
-
-// Blocks are carved out of larger pieces of memory, each thread its own
-// piece: a load of thousands of records pays one allocation for a few dozen
-// of them, not one each. A piece goes once its last block has gone and its
-// thread has moved on to another piece (at most one piece a thread waits).
-struct WireTextPiece {
-    // The blocks carved from it, and its thread while it carves from it.
-    std::atomic<int> ref{1};
-    std::size_t used = 0;
-
-    char* memory() { return reinterpret_cast<char*>(this + 1); }
-};
-
-} // namespace detail
-
-namespace {
-
-using detail::WireTextPiece;
-
-constexpr std::size_t kPieceBytes = 32 * 1024;
-// A larger block has memory of its own.
-constexpr std::size_t kLargestCarvedBlock = kPieceBytes / 8;
-
-void releasePiece(WireTextPiece* piece)
-{
-    if (piece->ref.fetch_sub(1, std::memory_order_acq_rel) != 1)
-        return;
-    piece->~WireTextPiece();
-    ::operator delete(static_cast<void*>(piece));
-}
-
-// The piece this thread carves from.
-struct ThreadPiece {
-    WireTextPiece* piece = nullptr;
-    ~ThreadPiece()
-    {
-        if (piece)
-            releasePiece(piece);
-    }
-};
-thread_local ThreadPiece t_wireTextPiece;
-
-// Memory for a block of `size` bytes, aligned as `align` (which divides a
-// piece's own alignment), and the piece it was carved from (none: memory of
-// its own).
-void* blockMemory(std::size_t size, std::size_t align, WireTextPiece*& from)
-{
-    size = (size + align - 1) & ~(align - 1);
-    if (size > kLargestCarvedBlock) {
-        from = nullptr;
-        return ::operator new(size);
-    }
-    ThreadPiece& current = t_wireTextPiece;
-    WireTextPiece* piece = current.piece;
-    if (!piece || kPieceBytes - piece->used < size) {
-        if (piece)
-            releasePiece(piece);
-        piece = new (::operator new(sizeof(WireTextPiece) + kPieceBytes)) WireTextPiece;
-        current.piece = piece;
-    }
-    void* at = piece->memory() + piece->used;
-    piece->used += size;
-    piece->ref.fetch_add(1, std::memory_order_relaxed);
-    from = piece;
-    return at;
-}
-
-} // namespace
-
 // The block: this header, `count` slots, then the bytes of the texts that
 // wait, one after the other.
 struct alignas(alignof(WireTextSlot)) WireTextBlock::Data {
     std::atomic<int> ref{1};
     quint32 count = 0;
-    // Where the block was carved from (none: memory of its own).
-    WireTextPiece* piece = nullptr;
 
     WireTextSlot* entries() { return reinterpret_cast<WireTextSlot*>(this + 1); }
     char* bytes() { return reinterpret_cast<char*>(entries() + count); }
     quint32 begin(std::size_t i) { return i > 0 ? entries()[i - 1].end : 0; }
 };
 
-static_assert(sizeof(WireTextPiece) % alignof(WireTextBlock::Data) == 0
-                  && alignof(WireTextBlock::Data) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__,
-              "a piece's memory is aligned for a block");
+static_assert(alignof(WireTextBlock::Data) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a block's memory is aligned for it");
 static_assert(sizeof(WireTextSlot) == 16, "a slot is a text and where its bytes end");
 static_assert(alignof(WireTextSlot) <= alignof(WireTextBlock::Data) && sizeof(WireTextBlock::Data) % alignof(WireTextSlot) == 0,
               "the slots follow the header");
@@ -141,10 +67,7 @@ WireTextBlock::WireTextBlock(const std::string* const* texts, std::size_t count,
     }
     // A reply is bounded far below 4 GiB.
     Q_ASSERT(all < std::numeric_limits<quint32>::max() && bytes < std::numeric_limits<quint32>::max());
-    WireTextPiece* piece = nullptr;
-    void* memory = blockMemory(sizeof(Data) + all * sizeof(WireTextSlot) + bytes, alignof(Data), piece);
-    m_d = new (memory) Data;
-    m_d->piece = piece;
+    m_d = new (::operator new(sizeof(Data) + all * sizeof(WireTextSlot) + bytes)) Data;
     m_d->count = static_cast<quint32>(all);
     WireTextSlot* slotsOf = m_d->entries();
     char* to = m_d->bytes();
@@ -193,12 +116,8 @@ WireTextBlock::~WireTextBlock()
     WireTextSlot* slotsOf = m_d->entries();
     for (quint32 i = 0; i < m_d->count; ++i)
         slotsOf[i].~WireTextSlot();
-    WireTextPiece* piece = m_d->piece;
     m_d->~Data();
-    if (piece)
-        releasePiece(piece);
-    else
-        ::operator delete(static_cast<void*>(m_d));
+    ::operator delete(static_cast<void*>(m_d));
 }
 
 std::size_t WireTextBlock::size() const

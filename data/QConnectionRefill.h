@@ -6,7 +6,7 @@
 // and, for each answer of the server, assigns to the object of a connection
 // already known only the counters that changed; only a connection not seen
 // before is converted (its texts kept as the wire sent them, made when first
-// read: QLazyWireTexts.h). What it answers (QRefilledList) is
+// read: QSharedWireTexts.h). What it answers (QRefilledList) is
 // laid out for QSelfSortingModel::refill: the connections the table already
 // shows, in the order it shows them (by row, not copied), then the new ones.
 //

@@ -28,8 +28,8 @@ QSortKey connectionSortKey(int column, qint32 connectionID, const QString& userN
 namespace {
 
 // What a connection's texts are read as where the sort column is another:
-// a text is made from the wire only when first read (QLazyWireTexts), and a
-// sort by id reads none.
+// a text is made from the wire only when first read (QSharedWireTexts), and
+// a sort by id reads none.
 const QString kTextOfAnotherColumn;
 
 } // namespace

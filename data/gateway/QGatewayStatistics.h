@@ -5,7 +5,7 @@
 
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
-#include "QLazyWireTexts.h"
+#include "QSharedWireTexts.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -69,15 +69,15 @@ private:
     // date-time built from it when asked.
     QV_FIELD(qint64, connectedOnSeconds, setConnectedOnSeconds) = 0;
     // Identifies the connection to "gw" disconnectSession.
-    QV_WIRE_TEXT_FIELD(connectionCookie, setConnectionCookie, m_texts, 0, fromWireText);
-    QV_WIRE_TEXT_FIELD(userName, setUserName, m_texts, 1, fromWireText);
-    QV_WIRE_TEXT_FIELD(targetComputer, setTargetComputer, m_texts, 2, fromWireText);
+    QV_SHARED_WIRE_TEXT_FIELD(connectionCookie, setConnectionCookie, m_texts, 0);
+    QV_SHARED_WIRE_TEXT_FIELD(userName, setUserName, m_texts, 1);
+    QV_SHARED_WIRE_TEXT_FIELD(targetComputer, setTargetComputer, m_texts, 2);
     // As the server reports it, possibly "::ffff:" + IPv4.
-    QV_WIRE_TEXT_FIELD(clientIP, setClientIP, m_texts, 3, fromWireText);
-    QV_WIRE_TEXT_FIELD(countryCodeClient, setCountryCodeClient, m_texts, 4, sharedWireCode);
-    QV_WIRE_TEXT_FIELD(countryCodeTarget, setCountryCodeTarget, m_texts, 5, sharedWireCode);
+    QV_SHARED_WIRE_TEXT_FIELD(clientIP, setClientIP, m_texts, 3);
+    QV_SHARED_WIRE_TEXT_FIELD(countryCodeClient, setCountryCodeClient, m_texts, 4);
+    QV_SHARED_WIRE_TEXT_FIELD(countryCodeTarget, setCountryCodeTarget, m_texts, 5);
     // The texts above, by number, as the wire sent them until read.
-    QLazyWireTexts<6> m_texts;
+    QSharedWireTexts<6, kEveryTextUnread> m_texts;
 
 public:
     // Keeps the connections of the monitoring table across its refreshes

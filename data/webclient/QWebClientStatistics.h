@@ -5,7 +5,7 @@
 
 #include "QConnectionStatistics.h"
 #include "QDataKit.h"
-#include "QLazyWireTexts.h"
+#include "QSharedWireTexts.h"
 
 #include <QDateTime>
 #include <QMetaType>
@@ -46,23 +46,23 @@ struct ProxyStatisticRefillHooks;
 class QProxyStatistic {
     // Identifies the connection to "wca" disconnectSession and sendAdminMessage.
     QV_FIELD(qint32, connectionID, setConnectionID) = 0;
-    QV_WIRE_TEXT_FIELD(userName, setUserName, m_texts, 0, fromWireText);
+    QV_SHARED_WIRE_TEXT_FIELD(userName, setUserName, m_texts, 0);
     // Seconds since 1970 as the wire gives them; connectedOn() is the local
     // date-time built from it when asked.
     QV_FIELD(qint64, connectedOnSeconds, setConnectedOnSeconds) = 0;
     QV_FIELD(qint64, connectionDuration, setConnectionDuration) = 0; // seconds
     QV_FIELD(qint64, inactivityDuration, setInactivityDuration) = 0; // seconds
-    QV_WIRE_TEXT_FIELD(targetComputer, setTargetComputer, m_texts, 1, fromWireText);
+    QV_SHARED_WIRE_TEXT_FIELD(targetComputer, setTargetComputer, m_texts, 1);
     QV_FIELD(quint16, targetComputerPort, setTargetComputerPort) = 0;
     // As the server reports it, possibly "::ffff:" + IPv4.
-    QV_WIRE_TEXT_FIELD(clientComputer, setClientComputer, m_texts, 2, fromWireText);
+    QV_SHARED_WIRE_TEXT_FIELD(clientComputer, setClientComputer, m_texts, 2);
     QV_FIELD(quint16, clientComputerPort, setClientComputerPort) = 0;
     QV_FIELD(qint64, byteSent, setByteSent) = 0;
     QV_FIELD(qint64, bytesReceived, setBytesReceived) = 0;
-    QV_WIRE_TEXT_FIELD(countryCodeClient, setCountryCodeClient, m_texts, 3, sharedWireCode);
-    QV_WIRE_TEXT_FIELD(countryCodeTarget, setCountryCodeTarget, m_texts, 4, sharedWireCode);
+    QV_SHARED_WIRE_TEXT_FIELD(countryCodeClient, setCountryCodeClient, m_texts, 3);
+    QV_SHARED_WIRE_TEXT_FIELD(countryCodeTarget, setCountryCodeTarget, m_texts, 4);
     // The texts above, by number, as the wire sent them until read.
-    QLazyWireTexts<5> m_texts;
+    QSharedWireTexts<5, kEveryTextUnread> m_texts;
     // Where the refill that keeps this object has it (QProxyStatisticRefill.h).
     quint32 m_refillIndex = 0;
 

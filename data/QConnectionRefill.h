@@ -33,7 +33,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace veltrano::data {
@@ -125,34 +127,85 @@ struct QWireConnectionHooks {
     // Asks the processor for the bytes of the record's texts that lie
     // outside it, some steps before the record is converted.
     static void fetchTexts(const Record&) {}
-    // Whether an object of an ended connection is made over for a new one
-    // (reuse) where nothing but the refill holds it, instead of a new object.
+    // Whether the objects of ended connections come back to the refill
+    // once nothing holds them, and are made over for new ones (reuse),
+    // instead of new objects.
     static constexpr bool kReusesObjects = false;
 };
 
-// Whether `item` is the only owner of its object: no other QSharedPointer
-// and no QWeakPointer refers to it. Read from the owner counts that
-// QSharedPointer::create keeps just before the object it makes (Qt 5's
-// QSharedPointer holds the object's address, then its counts'); false for
-// an object made any other way, where the counts are not found there.
+// The objects of a refill's ended connections, handed back to it by their
+// last owner, whichever thread lets go of it (the deleter of the
+// QSharedPointer that owns it: own()), for the refill to make over for new
+// connections instead of making new objects. An object comes back only once
+// no QSharedPointer holds it (a QWeakPointer to it is null from then on):
+// one made over is held by nothing else. At most `keep` (setKeep()) wait to
+// be taken; any other object handed back, and every one once the refill is
+// gone, is deleted.
 template <typename T>
-bool soleOwner(const QSharedPointer<T>& item)
-{
-    using Counts = QtSharedPointer::ExternalRefCountData;
-    static_assert(sizeof(QSharedPointer<T>) == sizeof(T*) + sizeof(Counts*), "an address and its counts'");
-    struct Layout {
-        T* value;
-        Counts* counts;
-    } layout;
-    std::memcpy(&layout, static_cast<const void*>(&item), sizeof layout);
-    // Where create() puts the object: after the counts, at its alignment.
-    constexpr std::size_t kObjectOffset = (sizeof(Counts) + alignof(T) - 1) / alignof(T) * alignof(T);
-    if (!layout.counts || !layout.value || layout.value != item.data()
-        || reinterpret_cast<const char*>(layout.counts) + kObjectOffset != reinterpret_cast<const char*>(layout.value))
-        return false;
-    // Each owner let go of it with a release: what they wrote is seen.
-    return layout.counts->strongref.loadAcquire() == 1 && layout.counts->weakref.loadAcquire() == 1;
-}
+class QReturnedObjects {
+public:
+    QReturnedObjects() = default;
+    QReturnedObjects(const QReturnedObjects&) = delete;
+    QReturnedObjects& operator=(const QReturnedObjects&) = delete;
+    ~QReturnedObjects() { clear(); }
+
+    // `object`, new or taken, owned by a QSharedPointer that hands it back.
+    QSharedPointer<T> own(T* object) const { return QSharedPointer<T>(object, HandBack{m_shelf}); }
+
+    void setKeep(std::size_t keep)
+    {
+        const std::lock_guard<std::mutex> guard(m_shelf->lock);
+        m_shelf->keep = keep;
+    }
+    // The object handed back last, or null.
+    T* take()
+    {
+        const std::lock_guard<std::mutex> guard(m_shelf->lock);
+        if (m_shelf->objects.empty())
+            return nullptr;
+        T* object = m_shelf->objects.back();
+        m_shelf->objects.pop_back();
+        return object;
+    }
+    // Deletes every object handed back, and those handed back later until
+    // setKeep().
+    void clear()
+    {
+        std::vector<T*> objects;
+        {
+            const std::lock_guard<std::mutex> guard(m_shelf->lock);
+            objects.swap(m_shelf->objects);
+            m_shelf->keep = 0;
+        }
+        for (T* object : objects)
+            delete object;
+    }
+
+private:
+    // Shared by the refill and the deleter of every object it made: the
+    // last of them deletes it.
+    struct Shelf {
+        std::mutex lock;
+        std::vector<T*> objects;
+        std::size_t keep = 0;
+    };
+    struct HandBack {
+        std::shared_ptr<Shelf> shelf;
+        void operator()(T* object) const
+        {
+            {
+                const std::lock_guard<std::mutex> guard(shelf->lock);
+                if (shelf->objects.size() < shelf->keep) {
+                    shelf->objects.push_back(object);
+                    return;
+                }
+            }
+            delete object;
+        }
+    };
+
+    std::shared_ptr<Shelf> m_shelf = std::make_shared<Shelf>();
+};
 
 // Keeps the connections of one table across refills. The concrete
 // statistics class gives, as static functions of `Hooks`:
@@ -164,7 +217,7 @@ bool soleOwner(const QSharedPointer<T>& item)
 //   quint32 assign(T&, const Counters&);       // the counters that changed, as columns
 //   quint32& index(T&);                        // a number the object keeps for the refill
 //   bool kReusesObjects;                       // and where it is true:
-//   void reuse(T&, const Record&);             // made over as convert makes it
+//   void reuse(T&, const Record&);             // a new or ended object made as convert makes it
 // Only one thread uses an object at a time. The passes of a refill are
 // defined in QConnectionRefillPasses.h, which only the source that makes
 // the refill of a class includes.
@@ -192,6 +245,9 @@ private:
         bool placed = false;
         // Made from its record by this refill (not one of the last answer).
         bool made = false;
+        // The table's copy of a made one's entry, taken as it is made (its
+        // owner count is then in the cache), handed on in its row.
+        Item handed;
     };
 
     // The passes of refill, in their order.
@@ -218,23 +274,25 @@ private:
     // number; answers the columns that changed.
     quint32 assignKnown(std::size_t k, T& entry);
 
-    // A new connection's object: one of m_reusable that nothing else holds
-    // made over for it, else a new one.
+    // A new connection's object: one that came back (m_returned) made over
+    // for it, else a new one. The refill lets go of one it kept first
+    // (m_reusable): where it was the last owner, that object comes back
+    // then, on this thread, and is the one taken.
     Item makeEntry(const Record& record);
 
     // The connections of the last answer, by slot.
     std::vector<Known> m_known;
-    // The objects of the connections that ended at the last refill, kept
-    // for new connections of this one (Hooks::kReusesObjects): the table
-    // that showed them has let go of them by then. Those taken are null;
-    // from m_reusableNext on none is taken yet.
+    // The objects of ended connections, come back to be made over
+    // (Hooks::kReusesObjects).
+    QReturnedObjects<T> m_returned;
+    // The entries of the connections that ended at the last refill, kept
+    // for new connections of this one: the table that showed them has let
+    // go of them by then. Those let go of are null; from m_reusableNext on
+    // none is yet.
     std::vector<Item> m_reusable;
     std::size_t m_reusableNext = 0;
     // The objects of the connections that ended at this refill (matchKnown).
     std::vector<Item> m_ended;
-    // Those of m_reusable something else still holds: handed on, not made
-    // over.
-    QVector<Item> m_held;
     // Kept between refills for their room only.
     std::vector<Known> m_next;
     // The ids of this answer and of the last one in the answer's order,

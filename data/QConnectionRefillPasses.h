@@ -56,7 +56,7 @@ void QConnectionRefill<T, Record, Hooks>::clear()
     m_freshRows.clear();
     m_reusable.clear();
     m_reusableNext = 0;
-    m_held.clear();
+    m_returned.clear();
     m_ended.clear();
     m_idsInAnswer = false;
 }
@@ -70,21 +70,24 @@ QRefilledList<T> QConnectionRefill<T, Record, Hooks>::refill(const std::vector<R
     Q_ASSERT(answer.size() < std::numeric_limits<quint32>::max());
     readAnswer(answer);
     matchKnown();
+    // As many objects wait to be made over as this answer has connections
+    // at most.
+    if constexpr (Hooks::kReusesObjects)
+        m_returned.setKeep(answer.size());
     convertNew(answer);
     // The connections the answer no longer holds, handed on once the new
     // ones are made (none of them takes the place of an old one): moved,
     // not let go of here, which would visit each of them. Where objects are
-    // made over, they are kept for the next refill instead (as many as
-    // this answer has connections at most), and the objects kept from the
-    // last one that were not taken are handed on.
+    // made over, they are kept for the next refill instead (as many as this
+    // answer has connections at most), and the entries kept from the last
+    // one that were not let go of are handed on.
     QRefilledList<T> rows;
     const std::size_t ended = m_ended.size();
     QVector<Item>& handedOn = rows.ended;
     std::size_t keep = 0;
     if constexpr (Hooks::kReusesObjects) {
-        handedOn.swap(m_held);
         keep = qMin(ended, answer.size());
-        handedOn.reserve(handedOn.size() + int(m_reusable.size() - m_reusableNext + ended - keep));
+        handedOn.reserve(int(m_reusable.size() - m_reusableNext + ended - keep));
         for (std::size_t i = m_reusableNext; i < m_reusable.size(); ++i)
             handedOn.append(std::move(m_reusable[i]));
         m_reusable.clear();
@@ -225,6 +228,7 @@ void QConnectionRefill<T, Record, Hooks>::convertNew(const std::vector<Record>& 
         const quint32 k = m_freshRows[n];
         Known& known = m_known[k];
         known.entry = makeEntry(answer[quint32(sorted[k])]);
+        known.handed = known.entry;
         known.changed = kAllColumns;
         known.made = true;
         Hooks::index(*known.entry) = k;
@@ -235,28 +239,26 @@ template <typename T, typename Record, typename Hooks>
 typename QConnectionRefill<T, Record, Hooks>::Item QConnectionRefill<T, Record, Hooks>::makeEntry(const Record& record)
 {
     if constexpr (Hooks::kReusesObjects) {
-        while (m_reusableNext < m_reusable.size()) {
-            // The object some steps on, asked for to be written: its owner
-            // counts (just before it) and the whole of it.
+        if (m_reusableNext < m_reusable.size()) {
+            // The object some steps on, asked for to be written: the whole
+            // of it.
             if (m_reusableNext + refillpasses::kFetchAhead < m_reusable.size()) {
                 if (const T* ahead = m_reusable[m_reusableNext + refillpasses::kFetchAhead].data()) {
                     const char* bytes = reinterpret_cast<const char*>(ahead);
-                    __builtin_prefetch(bytes - 1, 1);
                     for (std::size_t offset = 0; offset < sizeof(T); offset += 64)
                         __builtin_prefetch(bytes + offset, 1);
                     __builtin_prefetch(bytes + sizeof(T) - 1, 1);
                 }
             }
-            Item entry = std::move(m_reusable[m_reusableNext++]);
-            // Held elsewhere (a copy of the row, a weak pointer to it):
-            // left as it is, whoever holds it reads the ended connection.
-            if (!soleOwner(entry)) {
-                m_held.append(std::move(entry));
-                continue;
-            }
-            Hooks::reuse(*entry, record);
-            return entry;
+            // Comes back now where nothing else holds it; else whoever
+            // holds it reads the ended connection until it lets go.
+            m_reusable[m_reusableNext++].reset();
         }
+        T* object = m_returned.take();
+        if (!object)
+            object = new T;
+        Hooks::reuse(*object, record);
+        return m_returned.own(object);
     }
     return Hooks::convert(record);
 }
@@ -344,23 +346,23 @@ void QConnectionRefill<T, Record, Hooks>::takeFresh(QRefilledList<T>& rows, int 
     }
     // Then their objects, each asked for some rows before it is taken: a
     // new object was made before the table's rows were walked, which took
-    // it out of the cache, and is taken here by a copy that counts its
-    // owners (the count lies just before the object).
+    // it out of the cache.
     const std::size_t freshCount = m_freshRows.size();
     rows.fresh.reserve(int(freshCount));
     for (std::size_t f = 0; f < freshCount; ++f) {
         if (f + kFetchAhead < freshCount) {
-            if (const T* ahead = m_known[m_freshRows[f + kFetchAhead]].entry.data()) {
+            if (const T* ahead = m_known[m_freshRows[f + kFetchAhead]].entry.data())
                 fetchAhead(ahead);
-                fetchAhead(reinterpret_cast<const char*>(ahead) - 1);
-            }
         }
         const quint32 k = m_freshRows[f];
         Known& known = m_known[k];
         // A known connection the table did not show: its counters too.
-        if (!known.made)
+        if (!known.made) {
             assignKnown(k, *known.entry);
-        rows.fresh.append(known.entry);
+            rows.fresh.append(known.entry);
+        } else {
+            rows.fresh.append(std::move(known.handed));
+        }
         changed[made++] = kAllColumns;
     }
 }

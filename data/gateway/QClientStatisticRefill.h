@@ -29,8 +29,9 @@ struct ClientStatisticRefillHooks
     // Inline, defined where the refill is made (their one caller).
     static inline Counters counters(const Record& record);
     static inline quint32 assign(QClientStatistic& statistic, const Counters& counters);
-    // An ended connection's object, that nothing but the refill holds, made
-    // over for a new one: as fromThrift makes it, without a new object.
+    // The objects of ended connections come back to the refill once
+    // nothing holds them, and are made over for new ones: reuse makes a
+    // new object, or one that came back, as fromThrift makes it.
     static constexpr bool kReusesObjects = true;
     static inline void reuse(QClientStatistic& statistic, const Record& record);
     static inline void fetchTexts(const Record& record);

@@ -98,8 +98,8 @@ public:
 private:
     // The values of `record` into this object, as made (fromThrift).
     void readThrift(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
-    // The values of `record` into an object that held another connection:
-    // as fromThrift makes it, nothing of the other one left.
+    // The values of `record` into a new object or one that held another
+    // connection: as fromThrift makes it, nothing of the other one left.
     void readThriftAgain(const veltrano::thrift::common::RDGatewayConnectionStatistic& record);
 };
 

@@ -233,6 +233,7 @@ private slots:
     void connectionToldByIdAndStart();
     void endedObjectLeftToItsHolder_data();
     void endedObjectLeftToItsHolder();
+    void rowsOutliveTheirRefill();
     void idsSorted_data();
     void idsSorted();
     void textsAsTheWireSentThem_data();
@@ -625,16 +626,19 @@ void ConnectionRefillTest::connectionToldByIdAndStart()
 }
 
 // The object of a connection that ended is made over for a new connection
-// only where nothing else holds it: a copy of its row or a weak pointer to
-// it keeps reading the ended connection (also its texts read before it
-// ended), and an object made over shows the new connection alone, none of
-// the old one's texts or counters.
+// only where nothing else holds it: a copy of its row keeps reading the
+// ended connection (also its texts read before it ended), a weak pointer
+// to it reads nothing once nothing holds it (never the new connection), an
+// object let go of on another thread comes back all the same, and an
+// object made over shows the new connection alone, none of the old one's
+// texts or counters.
 void ConnectionRefillTest::endedObjectLeftToItsHolder_data()
 {
     QTest::addColumn<QString>("holder");
     QTest::newRow("nothing holds it") << "none";
     QTest::newRow("a copy of its row") << "copy";
     QTest::newRow("a weak pointer") << "weak";
+    QTest::newRow("let go of on another thread") << "thread";
 }
 
 void ConnectionRefillTest::endedObjectLeftToItsHolder()
@@ -667,10 +671,17 @@ void ConnectionRefillTest::endedObjectLeftToItsHolder()
     // Bert ends; the table lets go of his row, as the rows the refill
     // handed on are let go of.
     {
-        const auto second = refill.refill({connection("{A}", 7, 1000, "EXAMPLE\\anna")}, shown);
+        auto second = refill.refill({connection("{A}", 7, 1000, "EXAMPLE\\anna")}, shown);
         QCOMPARE(second.size(), 1);
         QCOMPARE(second.shownRows, QVector<int>{0});
-        shown = QList<QClientStatisticPtr>{shown.at(0)};
+        const QList<QClientStatisticPtr> kept{shown.at(0)};
+        if (holder == "thread") {
+            std::thread([rows = std::move(shown), ended = std::move(second.ended)]() mutable {
+                rows.clear();
+                ended.clear();
+            }).join();
+        }
+        shown = kept;
     }
 
     // Carl is new, with no country codes and counters of his own.
@@ -690,14 +701,14 @@ void ConnectionRefillTest::endedObjectLeftToItsHolder()
     QCOMPARE(carlObject->transportMode(), qint8(QClientStatistic::ChunkedTransfer));
     QCOMPARE(third.changedColumns.at(1), kAllColumns);
 
-    if (holder == "none") {
+    if (holder != "copy") {
         // Made over: no new object for carl.
         QCOMPARE(carlObject.data(), bertObject);
+        QVERIFY(weak.toStrongRef().isNull());
         return;
     }
     QVERIFY(carlObject.data() != bertObject);
-    const QClientStatisticPtr held = holder == "copy" ? copy : weak.toStrongRef();
-    QVERIFY(held);
+    const QClientStatisticPtr held = copy;
     QCOMPARE(held.data(), bertObject);
     QCOMPARE(held->connectionCookie(), QStringLiteral("{B}"));
     QCOMPARE(held->connectionID(), 8);
@@ -706,6 +717,26 @@ void ConnectionRefillTest::endedObjectLeftToItsHolder()
     QCOMPARE(held->countryCodeTarget(), QStringLiteral("DE"));
     QCOMPARE(held->bytesReceived(), qint64(777));
     QCOMPARE(held->transportMode(), qint8(2));
+}
+
+// The table's rows, an ended one among them, outlive the refill that made
+// them (the session ended while a worker still held them): read and let go
+// of after it, each is deleted, none handed back to a refill that is gone
+// (the sanitizer build sees a fault there).
+void ConnectionRefillTest::rowsOutliveTheirRefill()
+{
+    QVector<QClientStatisticPtr> rows;
+    {
+        QClientStatistic::Refill refill;
+        const auto first = refill.refill({gatewayConnection(1, 11), gatewayConnection(2, 12)}, {});
+        rows = first.entries({});
+        const auto second = refill.refill({gatewayConnection(2, 12)}, {rows.at(1)});
+        QCOMPARE(second.size(), 1);
+    }
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0)->userName(), QStringLiteral("CORP\\user1-11"));
+    QCOMPARE(rows.at(1)->userName(), QStringLiteral("CORP\\user2-12"));
+    rows.clear();
 }
 
 // The ids of answers large enough for the radix sort, against a sort of the

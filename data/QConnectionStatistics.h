@@ -43,6 +43,34 @@ public:
 
 protected:
     QString headerTitle(int section) const override { return connectionHeaderTitle(section); }
+
+    // The cell of `index` for `role` of connection `s` (connectionCell),
+    // its client's address read through the members `address` and
+    // `addressStart` of T, its idle time through `idle`. Only the text of
+    // the cell asked for is read, and for its display only the start a
+    // cell shows: a text of megabytes is converted whole only when the
+    // table sorts by it. The other roles a view asks of every cell (size,
+    // font, alignment, colours) read no text, and the flag reads no more of
+    // the country code than shows whether it can name a flag.
+    template <typename Address, typename AddressStart, typename Idle>
+    QVariant connectionItemData(const QSharedPointer<T>& s, const QModelIndex& index, int role, Address address,
+                                AddressStart addressStart, Idle idle) const
+    {
+        if (role == StatisticRole)
+            return QVariant::fromValue(s);
+        const T& c = *s;
+        const int column = index.column();
+        const bool shown = role == Qt::DisplayRole;
+        const bool sorted = role == ConnectionSortRole;
+        const QString none;
+        const QString name = column != 1 ? none : shown ? c.userNameStart(kLongestCellText) : sorted ? c.userName() : none;
+        const QString clientAddress =
+            column != 2 ? none : shown ? (c.*addressStart)(kLongestCellText) : sorted ? (c.*address)() : none;
+        const QString country =
+            column == 2 && role == Qt::DecorationRole ? c.countryCodeClientStart(kLongestFlagCode) : none;
+        return connectionCell(column, role, c.connectionID(), name, clientAddress, country, c.connectedOnSeconds(),
+                              c.connectionDuration(), (c.*idle)());
+    }
 };
 
 } // namespace veltrano::data

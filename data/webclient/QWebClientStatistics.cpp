@@ -39,21 +39,8 @@ QList<QProxyStatisticPtr> QProxyStatistic::fromThriftList(
 
 QVariant QProxyStatisticModel::itemData(const QProxyStatisticPtr& s, const QModelIndex& index, int role) const
 {
-    if (role == StatisticRole)
-        return QVariant::fromValue(s);
-    // Only the text of the cell asked for is read, and for its display
-    // only the start a cell shows: a text of megabytes is converted whole
-    // only when the table sorts by it. The other roles a view asks of every
-    // cell (size, font, alignment, colours) read no text, and the flag reads
-    // no more of the country code than shows whether it can name a flag.
-    const int column = index.column();
-    const bool shown = role == Qt::DisplayRole;
-    const bool sorted = role == ConnectionSortRole;
-    const QString none;
-    const QString name = column != 1 ? none : shown ? s->userNameStart(kLongestCellText) : sorted ? s->userName() : none;
-    const QString address = column != 2 ? none : shown ? s->clientComputerStart(kLongestCellText) : sorted ? s->clientComputer() : none;
-    const QString country = column == 2 && role == Qt::DecorationRole ? s->countryCodeClientStart(kLongestFlagCode) : none;
-    return connectionCell(column, role, s->connectionID(), name, address, country, s->connectedOnSeconds(), s->connectionDuration(), s->inactivityDuration());
+    return connectionItemData(s, index, role, &QProxyStatistic::clientComputer, &QProxyStatistic::clientComputerStart,
+                              &QProxyStatistic::inactivityDuration);
 }
 
 } // namespace veltrano::data::rdwebclient

@@ -682,10 +682,16 @@ void MainWindow::exit()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!confirmDiscardChanges(QStringLiteral("Do you really want to quit and lose the changes?"))) {
+    if (!m_closeConfirmed && !confirmDiscardChanges(QStringLiteral("Do you really want to quit and lose the changes?"))) {
         event->ignore();
         return;
     }
+    if (waitForKeyStoreBeforeClosing()) {
+        m_closeConfirmed = true;
+        event->ignore();
+        return;
+    }
+    m_closeConfirmed = false;
     event->accept();
 }
 

@@ -544,7 +544,12 @@ private:
         namespace um = veltrano::user::management;
 
         // Window and frame.
-        row("connect", [] { return new ConnectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString()); });
+        row("connect", [] {
+            auto* store = new veltrano::kmqquorvane::KeyStore(QStringLiteral("quorvaneadmin"), 20000);
+            auto* dialog = new ConnectDialog(store, QStringLiteral("Quorvane"), QString());
+            store->setParent(dialog);
+            return dialog;
+        });
         row("certificate trust", [] {
             return new CertificateTrustDialog(QSslCertificate(), QStringLiteral("server.example"), 443,
                                               QStringLiteral("AB:CD"), false);
@@ -731,7 +736,8 @@ private slots:
     // to a screen reader; with every field filled it is on and says nothing.
     void connectSaysWhatItWaitsFor()
     {
-        veltrano::gui::ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+        veltrano::kmqquorvane::KeyStore store(QStringLiteral("quorvaneadmin"), 20000);
+        veltrano::gui::ConnectDialog dialog(&store, QStringLiteral("Quorvane"), QString());
         auto* host = windowtest::child<QLineEdit>(&dialog, "m_host");
         auto* user = windowtest::child<QLineEdit>(&dialog, "m_userName");
         auto* password = windowtest::child<QLineEdit>(&dialog, "m_password");

@@ -926,7 +926,8 @@ private slots:
         other->setObjectName(QStringLiteral("CertificateDialog"));
         other->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QDialog> otherGuard(other);
-        veltrano::gui::ConnectDialog connectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+        veltrano::kmqquorvane::KeyStore store(QStringLiteral("quorvaneadmin"), 20000);
+        veltrano::gui::ConnectDialog connectDialog(&store, QStringLiteral("Quorvane"), QString());
         other->show();
         connectDialog.show();
         QVERIFY(other->isVisible());

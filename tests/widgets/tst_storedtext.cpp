@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QTest>
 
+#include "EditSourcesTestSupport.h"
 #include "SideBySideBound.h"
 
 #include <QContextMenuEvent>
@@ -23,6 +24,7 @@
 
 #include "storedplaintext.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -104,7 +106,147 @@ void addEditRows(const char* prefix, const std::function<void(QTestData&)>& more
     }
 }
 
+// The kinds of field holding a stored text, each with a text as a server
+// stores it.
+enum class Kind { KeptText, Secret, KeptMessage, KeptPlainMessage, MessageInLines };
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::KeptText:
+        return "a line edit keeping a long text";
+    case Kind::Secret:
+        return "a secret";
+    case Kind::KeptMessage:
+        return "a kept message (text edit)";
+    case Kind::KeptPlainMessage:
+        return "a kept message (plain text edit)";
+    case Kind::MessageInLines:
+        return "a message in lines";
+    }
+    return "";
+}
+
+// One field of a kind in a window of its own, showing its stored text, and
+// what its owner last read of it.
+struct KindField {
+    Kind kind;
+    QWidget window;
+    QLineEdit* line = nullptr;
+    QAbstractScrollArea* editor = nullptr;
+    QString stored;
+    QString told;
+
+    explicit KindField(Kind k)
+        : kind(k)
+    {
+        window.resize(600, 300);
+        switch (kind) {
+        case Kind::KeptText:
+            line = new QLineEdit(&window);
+            line->setMaxLength(256);
+            stored = QStringLiteral("/custom/") + QString(40004, QLatin1Char('p'));
+            showStoredText(line, stored);
+            break;
+        case Kind::Secret: {
+            auto* secret = new SecretLineEdit(&window);
+            secret->setEchoMode(QLineEdit::Password);
+            secret->setMaxLength(256);
+            stored = QStringLiteral("Geheimnis-1234");
+            showStoredSecret(secret, stored);
+            line = secret;
+            break;
+        }
+        case Kind::KeptMessage:
+        case Kind::KeptPlainMessage:
+            editor = kind == Kind::KeptMessage ? static_cast<QAbstractScrollArea*>(new QTextEdit(&window))
+                                               : new QPlainTextEdit(&window);
+            while (stored.size() < 70000)
+                stored += QStringLiteral("Nur f\u00fcr Befugte, bitte lesen. ");
+            showStoredPlainText(editor, stored);
+            break;
+        case Kind::MessageInLines:
+            editor = new QTextEdit(&window);
+            // Lines of words, with characters the editor reads back as
+            // others: a no-break space, CR LF line ends.
+            for (int line = 0; stored.size() < 40000; ++line)
+                stored += QStringLiteral("Zeile %1: nur\u00a0f\u00fcr Befugte, bitte lesen.\r\n").arg(line);
+            showStoredPlainText(editor, stored);
+            break;
+        }
+        QWidget* shown = line ? static_cast<QWidget*>(line) : editor;
+        shown->setGeometry(10, 10, 560, line ? line->sizeHint().height() : 250);
+        if (line) {
+            QObject::connect(line, &QLineEdit::textChanged, [this](const QString& text) { told = text; });
+        } else {
+            const auto tell = [this] { told = storedPlainText(editor); };
+            if (auto* rich = qobject_cast<QTextEdit*>(editor))
+                QObject::connect(rich, &QTextEdit::textChanged, tell);
+            else
+                QObject::connect(static_cast<QPlainTextEdit*>(editor), &QPlainTextEdit::textChanged, tell);
+        }
+        told = stored;
+    }
+
+    editsources::Field field() const
+    {
+        if (line)
+            return {line, line};
+        return {editor, editor->viewport()};
+    }
+    QString text() const { return line ? line->text() : storedPlainText(editor); }
+    bool keeps() const { return line ? keepsLongStoredText(line) : keepsLongStoredPlainText(editor); }
+    bool kept() const { return kind == Kind::KeptText || kind == Kind::KeptMessage || kind == Kind::KeptPlainMessage; }
+    // The field gives its text to the clipboard (not dots, nor a kept text
+    // it does not show).
+    bool givesTextAway() const { return kind != Kind::Secret && kind != Kind::KeptText; }
+
+    // The caret a few characters into the first line, or those characters
+    // selected.
+    void placeCaret(bool select)
+    {
+        QWidget* keys = field().keys;
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_Home, line ? Qt::NoModifier : Qt::ControlModifier);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(keys, Qt::Key_Right);
+        if (select) {
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
+        }
+    }
+};
+
+// The sources of change, and a character typed with Alt (which the
+// toolkit's editors take as typed).
+QVector<editsources::Source> sources(bool multiLine)
+{
+    QVector<editsources::Source> all = editsources::sources(multiLine);
+    all.append({QStringLiteral("Alt and a character"),
+                [](const editsources::Field& field) {
+                    QTest::keyClick(field.keys, Qt::Key_Y, Qt::AltModifier);
+                    return true;
+                },
+                false, QStringLiteral("y")});
+    return all;
+}
+
+// The lengths of the longest start and end `a` and `b` share.
+QPair<int, int> sharedEnds(const QString& a, const QString& b)
+{
+    const int most = qMin(a.size(), b.size());
+    int start = 0;
+    while (start < most && a.at(start) == b.at(start))
+        ++start;
+    int end = 0;
+    while (end < most - start && a.at(a.size() - 1 - end) == b.at(b.size() - 1 - end))
+        ++end;
+    return {start, end};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class StoredTextTest : public QObject
 {
@@ -562,6 +704,47 @@ private slots:
         QVERIFY(field->accessibleDescription().isEmpty());
     }
 
+    // What the form's limit drops of a paste, however it comes (a key, the
+    // menu, a drop, a middle-click, an input method), is told on the field
+    // as a typed character is.
+    void pastePastTheLimitToldOnTheField_data()
+    {
+        QTest::addColumn<QString>("source");
+        for (const char* name : {"Ctrl+V (Paste)", "menu Paste", "drop", "middle-click", "input method"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void pastePastTheLimitToldOnTheField()
+    {
+        QFETCH(QString, source);
+        editsources::Source change;
+        for (const editsources::Source& each : editsources::sources(false)) {
+            if (each.name == source)
+                change = each;
+        }
+        QVERIFY(change.act);
+        if (!change.takes)
+            QSKIP("the platform has no selection to paste");
+        editsources::fillClipboards();
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setMaxLength(256);
+        field->resize(400, field->sizeHint().height());
+        const QString stored(254, QLatin1Char('a'));
+        showStoredText(field, stored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QVERIFY(change.act({field, field}));
+        QCOMPARE(field->text().size(), 256);
+        QCOMPARE(field->text().count(QLatin1Char('a')), stored.size());
+        QVERIFY2(noteOn(field) && noteOn(field)->text().contains(QLocale().toString(256)),
+                 qPrintable(noteOn(field) ? noteOn(field)->text() : QStringLiteral("none")));
+        const QString description = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+        QVERIFY(description.contains(QLocale().toString(256)));
+        QApplication::clipboard()->clear();
+    }
+
     // A message editor gives back the characters it was given where nobody
     // edited them: a no-break space, a line and a paragraph separator, which
     // it reads back as a blank and line breaks.
@@ -650,6 +833,95 @@ private slots:
         QCOMPARE(read, QStringLiteral("x"));
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(storedPlainText(editor) == stored);
+    }
+
+    // Every field kind against every way the toolkit offers to change a
+    // field's content on this platform (each editing key binding, each menu
+    // entry that edits, a middle-click, a drop, an input method), each
+    // followed by Undo and Redo. A kept text is replaced by what the change
+    // adds and by nothing else (never by what the field shows in its
+    // place); the owner learns of each change; Undo gives back exactly the
+    // stored text, kept again, and Redo the change. An edit in place keeps
+    // every character the change did not touch.
+    void everySourceOfChange_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("source");
+        const Kind kinds[] = {Kind::KeptText, Kind::Secret, Kind::KeptMessage, Kind::KeptPlainMessage,
+                              Kind::MessageInLines};
+        for (const Kind kind : kinds) {
+            const bool multiLine = kind != Kind::KeptText && kind != Kind::Secret;
+            const QVector<editsources::Source> all = sources(multiLine);
+            for (int i = 0; i < all.size(); ++i)
+                QTest::addRow("%s, %s", kindName(kind), qPrintable(all.at(i).name)) << kind << i;
+        }
+    }
+    void everySourceOfChange()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, source);
+        KindField subject(kind);
+        const editsources::Source change = sources(subject.editor != nullptr).at(source);
+        editsources::fillClipboards();
+        subject.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&subject.window));
+        QApplication::setActiveWindow(&subject.window);
+        QVERIFY(subject.text() == subject.stored);
+        QCOMPARE(subject.keeps(), subject.kept());
+
+        subject.placeCaret(change.selects);
+        const bool offered = change.act(subject.field());
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+        const QString after = subject.text();
+        // A field that gives none of its text away cuts none of it, one that
+        // shows none of it has none selected by keys; where the platform has
+        // no selection a middle-click pastes nothing.
+        const bool mustChange = change.takes && !(change.cuts && !subject.givesTextAway())
+                                && !(change.selects && subject.kind == Kind::KeptText);
+        if (!mustChange && after == subject.stored) {
+            QVERIFY(subject.told == subject.stored);
+            QCOMPARE(subject.keeps(), subject.kept());
+            return;
+        }
+        QVERIFY2(offered, "the field offers no way to make the change");
+        QVERIFY2(after != subject.stored, "the change was not made");
+        QVERIFY2(subject.told == after, qPrintable(subject.told.left(200)));
+        QVERIFY(!subject.keeps());
+        if (subject.kept()) {
+            QCOMPARE(after, change.adds);
+        } else if (subject.kind == Kind::MessageInLines) {
+            // Only where the change was: what it added, and none of the
+            // given characters the editor reads back as others rewritten.
+            const QPair<int, int> ends = sharedEnds(after, subject.stored);
+            QVERIFY2(after.size() - ends.first - ends.second <= change.adds.size() + 1,
+                     qPrintable(after.mid(ends.first, 80)));
+        }
+
+        const QKeySequence undoKeys(QKeySequence::Undo);
+        const QKeySequence redoKeys(QKeySequence::Redo);
+        QWidget* keys = subject.field().keys;
+        QTest::keySequence(keys, undoKeys);
+        QVERIFY(subject.text() == subject.stored);
+        QVERIFY(subject.told == subject.stored);
+        QCOMPARE(subject.keeps(), subject.kept());
+        QTest::keySequence(keys, redoKeys);
+        QVERIFY(subject.text() == after);
+        QVERIFY(subject.told == after);
+        // The menu's one Undo and one Redo do as their keys.
+        const QStringList entries = editsources::menuEntryTexts(keys);
+        const auto entriesReading = [&](const QString& start) {
+            return std::count_if(entries.begin(), entries.end(), [&](const QString& e) { return e.startsWith(start); });
+        };
+        QCOMPARE(entriesReading(QStringLiteral("Undo")), 1);
+        QCOMPARE(entriesReading(QStringLiteral("Redo")), 1);
+        QVERIFY(editsources::chooseMenuEntry(keys, "edit-undo"));
+        QVERIFY(subject.text() == subject.stored);
+        QCOMPARE(subject.keeps(), subject.kept());
+        QVERIFY(editsources::chooseMenuEntry(keys, "edit-redo"));
+        QVERIFY(subject.text() == after);
+        QApplication::clipboard()->clear();
     }
 };
 

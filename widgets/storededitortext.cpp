@@ -450,6 +450,8 @@ void StoredEditorText::placeNote(QLabel* note)
 {
     if (!note)
         return;
+    // At the top of the editor's text area, which shows whenever any of the
+    // editor does, also where the editor reaches below what its page shows.
     const QRect area = m_editor->viewport()->geometry();
     const QFontMetrics metrics(note->font());
     const QString text = this->note();
@@ -459,7 +461,7 @@ void StoredEditorText::placeNote(QLabel* note)
     note->setBackgroundRole(QPalette::Base);
     note->setAlignment(Qt::AlignCenter);
     const int height = metrics.height() + 4;
-    note->setGeometry(area.right() - width + 1, area.bottom() - height + 1, width, height);
+    note->setGeometry(area.right() - width + 1, area.top(), width, height);
     note->raise();
 }
 

@@ -631,8 +631,12 @@ void StoredLineText::placeNote(QLabel* note)
     const QRect area = textArea();
     const QFontMetrics metrics(note->font());
     const QString text = this->note();
-    const int width = qMin(metrics.horizontalAdvance(text) + 10, qMax(0, area.width() / 3));
-    note->setText(metrics.elidedText(text, Qt::ElideRight, qMax(0, width - 4)));
+    // A blank's room between what the field shows and the note, in the
+    // note's font, whatever its size.
+    const int gap = 2 * metrics.horizontalAdvance(QLatin1Char(' '));
+    const int width = qMin(metrics.horizontalAdvance(text) + 4 + gap, qMax(0, area.width() / 3));
+    note->setText(metrics.elidedText(text, Qt::ElideRight, qMax(0, width - gap)));
+    note->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     note->setGeometry(area.right() - width + 1, area.top(), width, area.height());
     m_edit->setTextMargins(m_ownMargins.left(), m_ownMargins.top(), m_ownMargins.right() + width,
                            m_ownMargins.bottom());

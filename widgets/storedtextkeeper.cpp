@@ -259,6 +259,20 @@ bool StoredTextKeeper::eventFilter(QObject* watched, QEvent* event)
         if (m_noteLabel)
             placeNote(m_noteLabel);
         return otherEvent(watched, event);
+    case QEvent::LayoutRequest:
+        // The field lays out its parts (a scroll bar comes or goes) once the
+        // request is taken, and its text area may tell of its new size only
+        // later: the note goes where they are then.
+        if (m_noteLabel) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_noteLabel)
+                        placeNote(m_noteLabel);
+                },
+                Qt::QueuedConnection);
+        }
+        return otherEvent(watched, event);
     default:
         return otherEvent(watched, event);
     }

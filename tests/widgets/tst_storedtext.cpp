@@ -15,11 +15,13 @@
 #include <QTest>
 
 #include "EditSourcesTestSupport.h"
+#include "FontTestSupport.h"
 #include "SideBySideBound.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include "storedplaintext.h"
@@ -678,6 +680,56 @@ private slots:
         QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(keepsLongStoredText(field));
         QVERIFY(noteOn(field) && noteOn(field)->text().contains(QStringLiteral("typing replaces")));
+    }
+
+    // The notes stand where they are read at any font size: the line edit's
+    // a blank's width right of the kept text's length, the editor's at the
+    // top of its text area, in view where a page shows only the editor's
+    // top (a scroll area at 14 pt on a small screen).
+    void notesStandApart_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("14 pt") << 14;
+    }
+    void notesStandApart()
+    {
+        QFETCH(int, pointSize);
+        const fonttest::PointSizeScope font(pointSize);
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setGeometry(10, 10, 480, field->sizeHint().height());
+        showStoredText(field, QString(40011, QLatin1Char('d')));
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(10, 60, 480, 120);
+        auto* editor = new QTextEdit;
+        editor->setMinimumSize(440, 600);
+        area->setWidget(editor);
+        QString message;
+        while (message.size() <= kLongestEditedPlainText)
+            message += QStringLiteral("Worte mit Leerzeichen ");
+        showStoredPlainText(editor, message);
+        window.resize(500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        QLabel* start = startLabel(field);
+        QLabel* note = noteOn(field);
+        QVERIFY(start && note);
+        const int lengthEnd = start->x() + QFontMetrics(start->font()).horizontalAdvance(start->text());
+        const QFontMetrics noteMetrics(note->font());
+        const int noteStart = note->alignment() & Qt::AlignRight
+                                  ? note->x() + note->width() - noteMetrics.horizontalAdvance(note->text())
+                                  : note->x();
+        QVERIFY2(noteStart - lengthEnd >= noteMetrics.horizontalAdvance(QLatin1Char(' ')),
+                 qPrintable(QStringLiteral("%1 to %2").arg(lengthEnd).arg(noteStart)));
+
+        QLabel* editorNote = noteOn(editor);
+        QVERIFY(editorNote);
+        const QRect shown(editor->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+        QVERIFY2(shown.contains(editorNote->geometry()), qPrintable(QStringLiteral("note at %1").arg(editorNote->y())));
+        QVERIFY(editor->viewport()->geometry().contains(editorNote->geometry()));
     }
 
     // A character the form's limit does not take is refused with a word on

@@ -150,6 +150,7 @@ StoredLineText::~StoredLineText()
     forget(m_previous);
     forget(m_last);
     forget(m_kept);
+    forget(m_stored);
 }
 
 StoredLineText* StoredLineText::of(const QLineEdit* edit)
@@ -183,6 +184,8 @@ void StoredLineText::show(const QString& text, bool secret)
     }
     m_applying = false;
     m_edit->setModified(false);
+    forget(m_stored);
+    m_stored = text;
     noteLast();
     updateNotes();
 }
@@ -200,7 +203,15 @@ void StoredLineText::release()
     }
     forget(m_previous);
     forget(m_last);
+    forget(m_stored);
     updateNotes();
+}
+
+bool StoredLineText::holdsStoredText() const
+{
+    if (m_keeping)
+        return m_kept.constData() == m_stored.constData() || m_kept == m_stored;
+    return m_edit->text() == m_stored;
 }
 
 QString StoredLineText::shown() const

@@ -58,6 +58,9 @@ public:
     // Whether typing replaces the kept text (the field was editable).
     bool keptTakesTyping() const { return !m_ownReadOnly; }
     const QString& keptNote() const { return m_keptNote; }
+    // Whether the field holds the stored text it was last shown, as it was
+    // shown (untouched, or given back by Undo or Redo).
+    bool holdsStoredText() const;
 
     // What the field shows of a kept text, as a screen reader reads it: the
     // text's start (a hidden secret's dots) and its length.
@@ -164,6 +167,8 @@ private:
     // The field's text before its last change, and after it.
     QString m_previous;
     QString m_last;
+    // The stored text the field was last shown.
+    QString m_stored;
     // The keeper changes the field: not an edit of the administrator's.
     bool m_applying = false;
     // An edit replaces a kept text: one edit with what the edit does.

@@ -27,6 +27,12 @@ bool keepsLongStoredText(const QLineEdit* edit)
     return keeper && keeper->keeps();
 }
 
+bool holdsStoredText(const QLineEdit* edit)
+{
+    const StoredLineText* keeper = StoredLineText::of(edit);
+    return keeper && keeper->holdsStoredText();
+}
+
 bool showKeptSecretInClear(QLineEdit* edit, bool clear)
 {
     StoredLineText* keeper = StoredLineText::of(edit);

@@ -47,6 +47,11 @@ void showStoredSecretText(QLineEdit* edit, const QString& text);
 // Whether `edit` keeps a stored text too long to show whole, untouched.
 bool keepsLongStoredText(const QLineEdit* edit);
 
+// Whether `edit` holds the stored text it was last shown (showStoredText,
+// showStoredSecretText) as it was shown: untouched, or given back by Undo or
+// Redo. A check for what is typed does not refuse it, as a fill does not.
+bool holdsStoredText(const QLineEdit* edit);
+
 // Shows the start of a long secret kept in `edit` in clear, or its dots;
 // false if the field keeps no long secret (it then shows its text as it
 // does).

@@ -5,11 +5,16 @@
 // Redo: the field, Save, and what the server stores after Save. The program
 // runs offscreen and, where Xvfb is there, under X11, whose bindings differ
 // (CMakeLists.txt).
+//
+// Beside the table: a field given back its stored value by Undo leaves
+// nothing unsaved: Save is off and leaving the session asks nothing.
 
 #include "EditSourcesTestSupport.h"
 #include "WindowTestSupport.h"
 
+#include "authenticator/AuthenticatorStandin.h"
 #include "gateway/GatewayStandin.h"
+#include "main/MainStandin.h"
 #include "security/SecurityStandin.h"
 #include "webaccess/WebAccessStandin.h"
 #include "webclient/WebClientStandin.h"
@@ -22,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -60,6 +66,8 @@ public:
     auto& webAccess() { return m_session.service<quorvane::standin::WebAccessStandin>("waa"); }
     auto& webClient() { return m_session.service<quorvane::standin::WebClientStandin>("wca"); }
     auto& security() { return m_session.service<quorvane::standin::SecurityStandin>("sec"); }
+    auto& main() { return m_session.service<quorvane::standin::MainStandin>("qv"); }
+    auto& twoFactor() { return m_session.service<quorvane::standin::AuthenticatorStandin>("aca"); }
 
     static QString stored(Kind kind)
     {
@@ -356,6 +364,67 @@ private slots:
                      qPrintable(received.mid(ends.first, 80)));
             QVERIFY(received != stored);
         }
+    }
+
+    void undoBackToStoredLeavesNothingUnsaved_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("length");
+        // Secrets the field keeps (past what it edits in place) and short
+        // ones, the cookie key also of a length its check refuses when
+        // typed.
+        for (const char* name : {"cookiesha256LineEdit", "npsSecretEdit", "bastorinGeoIPAccessTokenLineEdit"}) {
+            QTest::addRow("%s, kept", name) << QString::fromLatin1(name) << 40000;
+            QTest::addRow("%s, short", name) << QString::fromLatin1(name) << 20;
+        }
+    }
+
+    // Typed over, then Undo, Redo and Undo back to the stored secret: the
+    // field holds what the server stores, so Save is off, nothing is refused,
+    // and Disconnect asks nothing.
+    void undoBackToStoredLeavesNothingUnsaved()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, length);
+        if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
+            QVERIFY(m_session.connect());
+        m_session.server().reset();
+        auto all = m_subjects.main().allData();
+        all.serverConfig.cookiesha256key = std::string(length, 'c');
+        m_subjects.main().setAllData(all);
+        auto factors = m_subjects.twoFactor().data();
+        factors.serverconfig.__set_npsEnabled(true);
+        factors.serverconfig.__set_npsSecret(std::string(length, 'n'));
+        m_subjects.twoFactor().setData(factors);
+        auto sec = m_subjects.security().config();
+        sec.__set_geoipEnabled(true);
+        sec.__set_geoipToken(std::string(length, 'g'));
+        m_subjects.security().setConfig(sec);
+        QVERIFY(windowtest::reload(m_session.window()));
+        windowtest::buildTabsUnder(m_session.window());
+        QVERIFY(!saveButton()->isEnabled());
+
+        auto* secret = windowtest::child<QLineEdit>(m_session.window(), qPrintable(name));
+        windowtest::reveal(secret);
+        secret->setFocus();
+        const QString stored = secret->text();
+        QTest::keyClick(secret, Qt::Key_End);
+        QTest::keyClick(secret, Qt::Key_X);
+        QVERIFY(secret->text() != stored);
+        QTest::keySequence(secret, QKeySequence(QKeySequence::Undo));
+        QTest::keySequence(secret, QKeySequence(QKeySequence::Redo));
+        QTest::keySequence(secret, QKeySequence(QKeySequence::Undo));
+        QVERIFY(secret->text() == stored);
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY2(!m_session.window()->findChild<QWidget*>(QStringLiteral("saveBlockedLabel"))->isVisible(),
+                 "Save tells of input it refuses");
+
+        windowtest::ModalWatcher watcher;
+        watcher.answer(QMessageBox::No);
+        QVERIFY(windowtest::disconnectFromMenu(m_session.window()));
+        QVERIFY2(watcher.boxes.isEmpty(),
+                 qPrintable(watcher.boxes.isEmpty() ? QString() : watcher.boxes.first().title));
+        QVERIFY(!AppContextQuorvaneAdmin::instance()->isLoggedIn());
     }
 };
 

@@ -798,43 +798,60 @@ private slots:
     }
 
     // A message editor gives back the characters it was given where nobody
-    // edited them: a no-break space, a line and a paragraph separator, which
-    // it reads back as a blank and line breaks.
+    // edited them: a no-break space, a line and a paragraph separator and a
+    // CR LF, which it reads back as a blank and line breaks; a key typed at
+    // the start, between them or at the end changes only where it is typed,
+    // and Undo and Redo give back the same characters.
     void editorGivesBackTheGivenCharacters_data()
     {
         QTest::addColumn<bool>("plain");
-        QTest::addColumn<int>("edit"); // 0: a key and Backspace at the end, 1: a key at the start
+        QTest::addColumn<QString>("before"); // where the key goes: before this; empty: a key and Backspace at the end
         for (const bool plain : {true, false}) {
-            QTest::addRow("%s, a key and Backspace", plain ? "plain" : "rich") << plain << 0;
-            QTest::addRow("%s, a key at the start", plain ? "plain" : "rich") << plain << 1;
+            const char* editor = plain ? "plain" : "rich";
+            QTest::addRow("%s, a key and Backspace", editor) << plain << QString();
+            QTest::addRow("%s, a key at the start", editor) << plain << QStringLiteral("Nur");
+            QTest::addRow("%s, a key between them", editor) << plain << QStringLiteral("gte.");
+            QTest::addRow("%s, a key after them", editor) << plain << QStringLiteral("de\u00a0.");
+            QTest::addRow("%s, a key at the end", editor) << plain << QStringLiteral("<end>");
         }
     }
     void editorGivesBackTheGivenCharacters()
     {
         QFETCH(bool, plain);
-        QFETCH(int, edit);
+        QFETCH(QString, before);
         QWidget window;
         QAbstractScrollArea* editor = plain ? static_cast<QAbstractScrollArea*>(new QPlainTextEdit(&window))
                                             : new QTextEdit(&window);
         editor->resize(400, 200);
-        const QString given = QStringLiteral("Nur\u00a0f\u00fcr Befugte.\u2028Zweite Zeile\u2029Absatz\r\nEnde");
+        const QString given =
+            QStringLiteral("Nur\u00a0f\u00fcr Befugte.\r\nZweite\u00a0Zeile\u2028Dritte\u2029Absatz\r\nEnde\u00a0.");
         showStoredPlainText(editor, given);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(storedPlainText(editor), given);
         editor->setFocus();
-        if (edit == 0) {
+        if (before.isEmpty()) {
             QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(editor, Qt::Key_X);
             QTest::keyClick(editor, Qt::Key_Backspace);
             QCOMPARE(storedPlainText(editor), given);
-        } else {
-            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-            QTest::keyClick(editor, Qt::Key_X);
-            QCOMPARE(storedPlainText(editor), QStringLiteral("x") + given);
-            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(storedPlainText(editor), given);
+            return;
         }
+        // The caret before `before`: as many steps as the editor reads
+        // characters up to it (a CR LF is one line break).
+        const int at = before == QLatin1String("<end>") ? given.size() : given.indexOf(before);
+        QVERIFY(at >= 0);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < at - given.leftRef(at).count(QLatin1String("\r\n")); ++i)
+            QTest::keyClick(editor, Qt::Key_Right);
+        QTest::keyClick(editor, Qt::Key_X);
+        QString typed = given;
+        typed.insert(at, QLatin1Char('x'));
+        QCOMPARE(storedPlainText(editor), typed);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(storedPlainText(editor), given);
+        QTest::keySequence(editor, QKeySequence(QKeySequence::Redo));
+        QCOMPARE(storedPlainText(editor), typed);
     }
 
     // A kept message replaced by a key comes back whole with Undo, its owner

@@ -6,8 +6,9 @@
 // runs offscreen and, where Xvfb is there, under X11, whose bindings differ
 // (CMakeLists.txt).
 //
-// Beside the table: a field given back its stored value by Undo leaves
-// nothing unsaved: Save is off and leaving the session asks nothing.
+// Beside the table: no Undo reaches back across a Save or a refill, and a
+// field given back its stored value by Undo leaves nothing unsaved: Save is
+// off and leaving the session asks nothing.
 
 #include "EditSourcesTestSupport.h"
 #include "WindowTestSupport.h"
@@ -271,6 +272,22 @@ class StoredEditsTest : public QObject
         }
     }
 
+    // An edit of the kind's field that changes it: End and a key.
+    static void typeIn(const editsources::Field& field)
+    {
+        const bool lines = qobject_cast<QAbstractScrollArea*>(field.keys) != nullptr;
+        QTest::keyClick(field.keys, Qt::Key_End, lines ? Qt::ControlModifier : Qt::NoModifier);
+        QTest::keyClick(field.keys, Qt::Key_Q);
+    }
+
+    static void addKindRows()
+    {
+        QTest::addColumn<Kind>("kind");
+        for (const Kind kind :
+             {Kind::KeptText, Kind::Secret, Kind::KeptMessage, Kind::KeptPlainMessage, Kind::MessageInLines})
+            QTest::newRow(kindName(kind)) << kind;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -363,6 +380,46 @@ private slots:
             QVERIFY2(received.size() - ends.first - ends.second <= asStored(change.adds).size() + 1,
                      qPrintable(received.mid(ends.first, 80)));
             QVERIFY(received != stored);
+        }
+    }
+
+    void undoStopsAtSaveAndRefill_data()
+    {
+        addKindRows();
+    }
+
+    // A field's history ends where the session takes its text again: after
+    // a Save, and after a refill that dropped the change, neither Ctrl+Z nor
+    // the menu's Undo gives back what the field held before, and Save stays
+    // off.
+    void undoStopsAtSaveAndRefill()
+    {
+        QFETCH(Kind, kind);
+        for (const bool saving : {true, false}) {
+            load();
+            if (QTest::currentTestFailed())
+                return;
+            editsources::Field subject = field(kind);
+            typeIn(subject);
+            QVERIFY(saveButton()->isEnabled());
+            if (saving) {
+                save();
+            } else {
+                windowtest::DropChangesAnswer drop;
+                QVERIFY(windowtest::pressRefresh(m_session.window()));
+                QCOMPARE(drop.answered, 1);
+            }
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(!saveButton()->isEnabled());
+            subject = field(kind);
+            const QString now = text(subject);
+            QTest::keySequence(subject.keys, QKeySequence(QKeySequence::Undo));
+            QVERIFY2(text(subject) == now, saving ? "Ctrl+Z after Save" : "Ctrl+Z after a refill");
+            QVERIFY(!saveButton()->isEnabled());
+            editsources::chooseMenuEntry(subject.keys, "edit-undo");
+            QVERIFY2(text(subject) == now, saving ? "the menu's Undo after Save" : "the menu's Undo after a refill");
+            QVERIFY(!saveButton()->isEnabled());
         }
     }
 

@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace veltrano::gui {
 
 namespace {

@@ -29,6 +29,9 @@ QString serverText(const QString& format, const QString& value);
 // What a widget showing the start of `text` says of it: its length; empty
 // for a text shown whole.
 QString serverTextNote(const QString& text);
+// `text` as one line of plain text shows it: control characters, line and
+// paragraph breaks and the object mark as blanks.
+QString shownOnOneLine(QString text);
 
 // For a widget that shows serverText(value) within a text of its own (a
 // label in rich text): notes the length of a cut value as the setters below

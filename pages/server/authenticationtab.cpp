@@ -80,7 +80,10 @@ void AuthenticationTab::sessionEnded()
 void AuthenticationTab::shaChanged(const QString& p_text)
 {
     const auto cfg = context()->serverConfig();
-    if (p_text.size() != kCookieKeyLength || !cfg) {
+    // The length is for a key typed or pasted: the stored key, given back by
+    // Undo, is taken as the fill takes it.
+    const bool stored = holdsStoredText(ui()->cookiesha256LineEdit);
+    if ((p_text.size() != kCookieKeyLength && !stored) || !cfg) {
         host().rejectedInput().reject(ui()->cookiesha256LineEdit, ui()->cookiesha256Label,
                                       tr("The cookie key needs exactly %1 characters.").arg(kCookieKeyLength));
         host().updateSaveEnabled();

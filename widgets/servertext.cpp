@@ -146,20 +146,15 @@ void addServerItem(QComboBox* combo, const QString& text, const QVariant& data)
     }
 }
 
-void setServerWindowTitle(QWidget* window, const QString& title)
+void setServerWindowTitle(QWidget* window, const QString& format, const QString& value)
 {
-    window->setWindowTitle(serverText(title));
+    window->setWindowTitle(serverText(format, value));
 }
 
 QString serverToolTip(const QString& tip)
 {
     const QString note = serverTextNote(tip);
     return plainToolTip(note.isEmpty() ? serverText(tip) : serverText(tip) + QLatin1Char('\n') + note);
-}
-
-void setServerToolTip(QWidget* widget, const QString& tip)
-{
-    widget->setToolTip(serverToolTip(tip));
 }
 
 } // namespace veltrano::gui

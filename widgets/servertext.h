@@ -45,9 +45,11 @@ void setServerText(QAbstractButton* button, const QString& format, const QString
 // stands for (the whole text, if that is what it stands for).
 void addServerItem(QComboBox* combo, const QString& text, const QVariant& data = QVariant());
 
-void setServerWindowTitle(QWidget* window, const QString& title);
+// A window title of the window's own words around a server's text: `format`
+// with its %1 replaced by serverText(value).
+void setServerWindowTitle(QWidget* window, const QString& format, const QString& value);
+
 // A tool tip of a server's text: its start as plain text, and its note.
 QString serverToolTip(const QString& tip);
-void setServerToolTip(QWidget* widget, const QString& tip);
 
 } // namespace veltrano::gui

@@ -157,4 +157,11 @@ QString serverToolTip(const QString& tip)
     return plainToolTip(note.isEmpty() ? serverText(tip) : serverText(tip) + QLatin1Char('\n') + note);
 }
 
+QString serverMessage(const QString& format, const QString& value)
+{
+    const QString note = serverTextNote(value);
+    const QString text = serverText(format, value);
+    return note.isEmpty() ? text : text + QStringLiteral("\n\n") + note;
+}
+
 } // namespace veltrano::gui

@@ -52,4 +52,11 @@ void setServerWindowTitle(QWidget* window, const QString& format, const QString&
 // A tool tip of a server's text: its start as plain text, and its note.
 QString serverToolTip(const QString& tip);
 
+// The plain text of a message box or a result dialog that quotes a server's
+// text (an error the server answered, a file name it chose): `format` with
+// its %1 replaced by serverText(value), and for a cut value its note on a
+// line of its own, so that the box says, also to a screen reader, that it
+// shows a start. The caller shows it as plain text.
+QString serverMessage(const QString& format, const QString& value);
+
 } // namespace veltrano::gui

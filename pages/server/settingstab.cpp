@@ -141,13 +141,17 @@ void SettingsTab::updateServerSettings()
     }
 }
 
-void SettingsTab::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette)
+void SettingsTab::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette,
+                                   const QString& quoted)
 {
     QLabel* label = ui()->updateLinkTextLabel;
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     label->setTextFormat(format);
     label->setText(text);
+    // The notice quotes the answer by its start when long: the label says
+    // so, and no longer asks for the width of that start.
+    veltrano::gui::noteServerText(label, quoted);
     label->show();
 }
 

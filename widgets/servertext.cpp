@@ -145,9 +145,9 @@ void addServerItem(QComboBox* combo, const QString& text, const QVariant& data)
     }
 }
 
-void setServerWindowTitle(QWidget* window, const QString& title)
+void setServerWindowTitle(QWidget* window, const QString& format, const QString& value)
 {
-    window->setWindowTitle(serverText(title));
+    window->setWindowTitle(serverText(format, value));
 }
 
 QString serverToolTip(const QString& tip)
@@ -156,9 +156,11 @@ QString serverToolTip(const QString& tip)
     return plainToolTip(note.isEmpty() ? serverText(tip) : serverText(tip) + QLatin1Char('\n') + note);
 }
 
-void setServerToolTip(QWidget* widget, const QString& tip)
+QString serverMessage(const QString& format, const QString& value)
 {
-    widget->setToolTip(serverToolTip(tip));
+    const QString note = serverTextNote(value);
+    const QString text = serverText(format, value);
+    return note.isEmpty() ? text : text + QStringLiteral("\n\n") + note;
 }
 
 } // namespace veltrano::gui

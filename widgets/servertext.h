@@ -48,9 +48,18 @@ void setServerText(QAbstractButton* button, const QString& format, const QString
 // stands for (the whole text, if that is what it stands for).
 void addServerItem(QComboBox* combo, const QString& text, const QVariant& data = QVariant());
 
-void setServerWindowTitle(QWidget* window, const QString& title);
+// A window title of the window's own words around a server's text: `format`
+// with its %1 replaced by serverText(value).
+void setServerWindowTitle(QWidget* window, const QString& format, const QString& value);
+
 // A tool tip of a server's text: its start as plain text, and its note.
 QString serverToolTip(const QString& tip);
-void setServerToolTip(QWidget* widget, const QString& tip);
+
+// The plain text of a message box or a result dialog that quotes a server's
+// text (an error the server answered, a file name it chose): `format` with
+// its %1 replaced by serverText(value), and for a cut value its note on a
+// line of its own, so that the box says, also to a screen reader, that it
+// shows a start. The caller shows it as plain text.
+QString serverMessage(const QString& format, const QString& value);
 
 } // namespace veltrano::gui

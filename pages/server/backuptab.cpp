@@ -18,6 +18,7 @@
 #include "backuplistdialog.h"
 #include "inputchecks.h"
 #include "server/QServerConfigData.h"
+#include "servertext.h"
 #include "ui_backuptab.h"
 
 #include <QMessageBox>
@@ -226,14 +227,16 @@ void BackupTab::doManualBackup()
     QString errorText;
     const bool done = context()->manualBackup(fileName, errorText);
 
+    // The file name and the error are the server's: by their start when long.
     QString text;
     if (done) {
-        text = tr("Manual backup in progress, once finished the backup can be found in the file '%1'.").arg(fileName);
+        text = serverMessage(tr("Manual backup in progress, once finished the backup can be found in the file '%1'."),
+                             fileName);
     } else {
         // A call that did not reach the server brings no message of its own.
         if (errorText.isEmpty())
             errorText = tr("The server did not answer.");
-        text = tr("The manual backup failed, error-message: '%1'").arg(errorText);
+        text = serverMessage(tr("The manual backup failed, error-message: '%1'"), errorText);
     }
     QMessageBox box;
     box.setText(text);

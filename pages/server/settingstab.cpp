@@ -15,12 +15,12 @@
 #include "ui_settingstab.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "QDataDisplay.h"
 #include "server/QServerConfigData.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "inputchecks.h"
 #include "linkfocus.h"
+#include "servertext.h"
 
 #include <QMessageBox>
 #include <QList>
@@ -126,12 +126,12 @@ void SettingsTab::updateServerSettings()
 
     // A text of megabytes by its start: a selectable label lays out all it
     // holds on every paint and size measure.
-    ui()->OSInfoTextLabel->setText(veltrano::data::shownInCell(cfg->operatingSystem()));
-    ui()->versionInfoTextLabel->setText(veltrano::data::shownInCell(cfg->version()));
+    veltrano::gui::setServerText(ui()->OSInfoTextLabel, cfg->operatingSystem());
+    veltrano::gui::setServerText(ui()->versionInfoTextLabel, cfg->version());
     const bool hasServerId = !cfg->serverID().isEmpty();
     ui()->serverIDLabel->setVisible(hasServerId);
     ui()->serverIDTextLabel->setVisible(hasServerId);
-    ui()->serverIDTextLabel->setText(hasServerId ? veltrano::data::shownInCell(cfg->serverID()) : QString());
+    veltrano::gui::setServerText(ui()->serverIDTextLabel, cfg->serverID());
 
     if (cfg->rdwebClientDisabledIsSet() && ctx->isRDWebClientSupported()) {
         ui()->rdwebclientDisabledCheckBox->show();
@@ -141,13 +141,17 @@ void SettingsTab::updateServerSettings()
     }
 }
 
-void SettingsTab::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette)
+void SettingsTab::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette,
+                                   const QString& quoted)
 {
     QLabel* label = ui()->updateLinkTextLabel;
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     label->setTextFormat(format);
     label->setText(text);
+    // The notice quotes the answer by its start when long: the label says
+    // so, and no longer asks for the width of that start.
+    veltrano::gui::noteServerText(label, quoted);
     label->show();
 }
 
@@ -160,7 +164,7 @@ void SettingsTab::sessionEnded()
 {
     setTextQuietly(ui()->serverPort, QString());
     for (QLabel* label : {ui()->OSInfoTextLabel, ui()->versionInfoTextLabel, ui()->serverIDTextLabel})
-        label->clear();
+        veltrano::gui::setServerText(label, QString());
     for (QCheckBox* box :
          {ui()->gatewayDisabledCheckBox, ui()->webAccessDisabledCheckBox, ui()->rdwebclientDisabledCheckBox})
         setCheckedQuietly(box, false);

@@ -20,15 +20,6 @@
 
 namespace veltrano::gui::webaccess {
 
-QString getFilenameNormalized(const QString& text)
-{
-    QString name = text;
-    name.remove(QChar(0x0a));
-    name.remove(QChar(0x0d));
-    name.remove(QChar(0x09));
-    return name;
-}
-
 namespace {
 
 // Unicode's Default_Ignorable_Code_Point set (DerivedCoreProperties):
@@ -56,12 +47,20 @@ bool isDefaultIgnorable(uint c)
 // "_", control and format characters (NUL, U+202E, U+200B, ...), every
 // other character that shows as nothing (isDefaultIgnorable: U+115F,
 // U+3164, ...) and the line and paragraph separators (U+2028, U+2029) go,
-// leading dots become "_", an empty title becomes "unnamed".
+// leading dots become "_", an empty title becomes "unnamed". Only as much
+// of the title as a file name holds: past kFileNameBytes UTF-16 units a name
+// is longer than a file name may be (fittingFileName cuts it), so a title of
+// megabytes is not read to its end.
 QString rdpExportBaseName(const QString& title)
 {
-    const QVector<uint> characters = getFilenameNormalized(title).toUcs4();
     QString base;
-    for (const uint c : characters) {
+    const int size = title.size();
+    for (int i = 0; i < size && base.size() <= kFileNameBytes; ++i) {
+        uint c = title.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && title.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(title.at(i), title.at(i + 1));
+            ++i;
+        }
         const QChar::Category category = QChar::category(c);
         if (category == QChar::Other_Control || category == QChar::Other_Format
             || category == QChar::Separator_Line || category == QChar::Separator_Paragraph || isDefaultIgnorable(c))
@@ -90,37 +89,56 @@ constexpr int kMaxNumberedNames = 1000;
 
 } // namespace
 
-QString rdpExportFileName(const QString& title, QSet<QString>& taken)
+int RdpFileNames::nextNumber(const QString& base) const
+{
+    const auto it = m_next.find(base.toCaseFolded());
+    return it == m_next.end() ? 1 : it->second;
+}
+
+void RdpFileNames::setNextNumber(const QString& base, int number)
+{
+    m_next[base.toCaseFolded()] = number;
+}
+
+QString rdpExportFileName(const QString& title, RdpFileNames& taken)
 {
     const QString base = rdpExportBaseName(title);
-    QString name = numberedRdpName(base, 1);
-    for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
-        name = numberedRdpName(base, n);
-    taken.insert(name.toCaseFolded());
+    int n = taken.nextNumber(base);
+    QString name = numberedRdpName(base, n);
+    while (taken.contains(name))
+        name = numberedRdpName(base, ++n);
+    taken.insert(name);
+    taken.setNextNumber(base, n + 1);
     return name;
 }
 
-bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, QSet<QString>& taken,
+bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, RdpFileNames& taken,
                      QString* written, QString* error)
 {
     const QString base = rdpExportBaseName(title);
-    for (int n = 1; n <= kMaxNumberedNames; ++n) {
+    // The names of the base below nextNumber are taken: a title repeated
+    // starts where the last one ended.
+    for (int n = taken.nextNumber(base); n <= kMaxNumberedNames; ++n) {
         const QString name = numberedRdpName(base, n);
-        if (taken.contains(name.toCaseFolded()))
+        if (taken.contains(name)) {
+            taken.setNextNumber(base, n + 1);
             continue;
+        }
         const QString path = directory.filePath(name);
         // A new file only: never one that exists, never through a link.
         const int fd = ::open(QFile::encodeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) {
-            taken.insert(name.toCaseFolded());
+            taken.insert(name);
+            taken.setNextNumber(base, n + 1);
             continue;
         }
         if (fd < 0) {
             *error = RdpExport::tr("The file %1 could not be created: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
             return false;
         }
-        taken.insert(name.toCaseFolded());
+        taken.insert(name);
+        taken.setNextNumber(base, n + 1);
         QFile file;
         const bool done = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
             && file.write(text) == text.size() && file.flush();

@@ -43,15 +43,19 @@ bool isDefaultIgnorable(uint c)
     return false;
 }
 
-// The title as a plain file name without its ending: "/" and "\" become
-// "_", control and format characters (NUL, U+202E, U+200B, ...), every
-// other character that shows as nothing (isDefaultIgnorable: U+115F,
-// U+3164, ...) and the line and paragraph separators (U+2028, U+2029) go,
-// leading dots become "_", an empty title becomes "unnamed". Only as much
-// of the title as a file name holds: past kFileNameBytes UTF-16 units a name
-// is longer than a file name may be (fittingFileName cuts it), so a title of
-// megabytes is not read to its end.
-QString rdpExportBaseName(const QString& title)
+// The n-th name for a base: "base.rdp", then "base (2).rdp", ...
+QString numberedRdpName(const QString& base, int n)
+{
+    return n < 2 ? fittingFileName(base, QStringLiteral(".rdp"))
+                 : fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
+}
+
+// How many numbered names a title may take before its export gives up.
+constexpr int kMaxNumberedNames = 1000;
+
+} // namespace
+
+QString getFilenameNormalized(const QString& title)
 {
     QString base;
     const int size = title.size();
@@ -77,18 +81,6 @@ QString rdpExportBaseName(const QString& title)
     return base;
 }
 
-// The n-th name for a base: "base.rdp", then "base (2).rdp", ...
-QString numberedRdpName(const QString& base, int n)
-{
-    return n < 2 ? fittingFileName(base, QStringLiteral(".rdp"))
-                 : fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
-}
-
-// How many numbered names a title may take before its export gives up.
-constexpr int kMaxNumberedNames = 1000;
-
-} // namespace
-
 int RdpFileNames::nextNumber(const QString& base) const
 {
     const auto it = m_next.find(base.toCaseFolded());
@@ -102,7 +94,7 @@ void RdpFileNames::setNextNumber(const QString& base, int number)
 
 QString rdpExportFileName(const QString& title, RdpFileNames& taken)
 {
-    const QString base = rdpExportBaseName(title);
+    const QString base = getFilenameNormalized(title);
     int n = taken.nextNumber(base);
     QString name = numberedRdpName(base, n);
     while (taken.contains(name))
@@ -115,7 +107,7 @@ QString rdpExportFileName(const QString& title, RdpFileNames& taken)
 bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, RdpFileNames& taken,
                      QString* written, QString* error)
 {
-    const QString base = rdpExportBaseName(title);
+    const QString base = getFilenameNormalized(title);
     // The names of the base below nextNumber are taken: a title repeated
     // starts where the last one ended.
     for (int n = taken.nextNumber(base); n <= kMaxNumberedNames; ++n) {

@@ -30,6 +30,17 @@ public:
                                     const QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>& settings);
 };
 
+// A resource's title as a plain file name without its ending: "/" and "\"
+// become "_", control and format characters (line feeds, tabs, NUL,
+// U+202E, U+200B, ...), every other character that shows as nothing
+// (U+115F, U+3164, ...) and the line and paragraph separators go, leading
+// dots become "_", an empty title becomes "unnamed". The title comes from
+// the server and may read like a path: the name never leaves the folder it
+// is written to. Only as much of the title as a file name holds is read:
+// past kFileNameBytes UTF-16 units a name is longer than a file name may be
+// (fittingFileName cuts it), so a title of megabytes is not read to its end.
+QString getFilenameNormalized(const QString& text);
+
 // The file names an export has taken, compared ignoring case, and for each
 // title's name the next number to try. The titles that make them are the
 // server's: kept apart by the keyed hash (KeyedHash.h), so that no set of

@@ -7,6 +7,7 @@
 #include "aboutdialog.h"
 #include "lazysvgicon.h"
 #include "Page.h"
+#include "PageTab.h"
 #include "PollTimer.h"
 #include "RejectedInput.h"
 #include "plaintooltip.h"
@@ -200,11 +201,18 @@ int fullTabBarsWidth(QWidget* central, QWidget* pages, QWidget* sideBar, const Q
 
 // Where the window is too narrow for a page's tab bars at the style's
 // spacing (a large font on a small screen), the tabs close up around their
-// titles before the bar would scroll.
+// titles before the bar would scroll. The bar of a tab widget inside a tab
+// comes with that tab's form, when the tab is built.
 void fitTabBars(QWidget* page)
 {
     for (QTabBar* bar : page->findChildren<QTabBar*>())
         fitTabBarToItsWidth(bar);
+    for (PageTab* tab : page->findChildren<PageTab*>()) {
+        if (tab->isBuilt() || tab->property("quorvaneFitsItsTabBars").toBool())
+            continue;
+        tab->setProperty("quorvaneFitsItsTabBars", true);
+        QObject::connect(tab, &PageTab::built, tab, [tab] { fitTabBars(tab); });
+    }
 }
 
 // Gives every message box shown while the window lives, whoever opens it, the

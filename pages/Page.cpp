@@ -287,6 +287,18 @@ int Page::heightForWidth(int width) const
     return isHiddenInStack(this) ? -1 : QWidget::heightForWidth(width);
 }
 
+QSize Page::minimumSizeHint() const
+{
+    const QSize hint = QWidget::minimumSizeHint();
+    return isHiddenInStack(this) ? QSize(0, hint.height()) : hint;
+}
+
+QSize Page::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    return isHiddenInStack(this) ? QSize(0, hint.height()) : hint;
+}
+
 namespace {
 
 // A call of callAfterPaint(), run when its event comes.

@@ -177,7 +177,8 @@ void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
     for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,
                             m_rdwaResourceExportAction, m_rdwaResourceDuplicateAction}) {
         m_rdwaResourceMenu->addAction(action);
-        action->setEnabled(action == m_rdwaResourceAddAction ? !selected : selected);
+        // Adding needs no row, as the Add button beside the list.
+        action->setEnabled(action == m_rdwaResourceAddAction || selected);
     }
     popupListMenu(m_rdwaResourceMenu, view, pos);
 }

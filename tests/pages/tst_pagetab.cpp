@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include "PaintPassesTestSupport.h"
@@ -499,6 +500,46 @@ private slots:
         QVERIFY(fits(labels[8]));
         QCOMPARE(askedAt(400), QStringList{QStringLiteral("text22")});
         QVERIFY(fits(labels[8]));
+    }
+
+    // A page and a tab ask for width only while they are shown: a page or
+    // tab wider than its place scrolls sideways there, and the next one
+    // shown, narrow, does not, however wide the one before it was.
+    void hiddenPagesAndTabsTakeNoWidth()
+    {
+        FakeHost host;
+        QWidget top;
+        QStackedWidget* stack = addScrolledStack(top);
+        auto* area = qobject_cast<QScrollArea*>(stack->parentWidget()->parentWidget());
+        QVERIFY(area);
+        ProbePage* pages[2] = {};
+        for (ProbePage*& page : pages) {
+            page = new ProbePage(host, stack);
+            stack->addWidget(page);
+            page->ensureTabsBuilt();
+        }
+        auto* wide = new QLabel(QStringLiteral("wide"), pages[0]->tab[1]);
+        wide->setMinimumWidth(2000);
+        pages[0]->tab[1]->layout()->addWidget(wide);
+        top.resize(420, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        auto sideways = [&] {
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
+            return area->horizontalScrollBar()->maximum() > 0;
+        };
+        pages[0]->showInStack();
+        pages[0]->tabs->setCurrentIndex(1);
+        QVERIFY(sideways());
+        pages[0]->tabs->setCurrentIndex(2);
+        QVERIFY(!sideways());
+        pages[0]->tabs->setCurrentIndex(1);
+        QVERIFY(sideways());
+        pages[1]->showInStack();
+        QVERIFY(!sideways());
+        pages[0]->showInStack();
+        QVERIFY(sideways());
     }
 
 private:

@@ -423,9 +423,11 @@ void ResourcesTest::contextMenu()
     QCOMPARE(withoutSelection, QStringList({"Add", "(Edit)", "(Delete)", "(Export)", "(Duplicate)"}));
     menu->hide();
 
+    // Adding needs no row: Add is on as the Add button beside the list is.
     selectTitles({"Editor"});
+    QVERIFY(child<QPushButton>(m_window, "ResourceAddButton")->isEnabled());
     emit view()->customContextMenuRequested(QPoint(5, 5));
-    QCOMPARE(enabledTexts(), QStringList({"(Add)", "Edit", "Delete", "Export", "Duplicate"}));
+    QCOMPARE(enabledTexts(), QStringList({"Add", "Edit", "Delete", "Export", "Duplicate"}));
     menu->hide();
 }
 

@@ -229,7 +229,7 @@ for what in "${rows[@]}"; do
       if [ $timeOnly = 1 ]; then
         for page in "${pages[@]}"; do
           read -r -a t <<< "$(clickTime "$page")"
-          row "first click $page (N=$n)$label" - - "<= 1.5" "${t[@]}"
+          row "first click $page (N=$n)$label" - - "<= 1.2" "${t[@]}"
         done
         continue
       fi
@@ -243,20 +243,35 @@ for what in "${rows[@]}"; do
         [ -s "$work/$tag-serve.out" ] && break
         sleep 0.5
       done
-      command=$(head -1 "$work/$tag-serve.out")
-      [ -n "$command" ] || { echo "bench_firstclick serve printed no command" >&2; exec 9>&-; exit 1; }
+      # The console's command, and the plain side's (a bench of before the
+      # plain side had a process of its own printed one command, whose run
+      # holds both sides of each click: one profiled run a page).
+      sleep 1
+      consoleCommand=$(sed -n 1p "$work/$tag-serve.out")
+      plainCommand=$(sed -n 2p "$work/$tag-serve.out")
+      [ -n "$consoleCommand" ] || { echo "bench_firstclick serve printed no command" >&2; exec 9>&-; exit 1; }
+      out="$work/$tag-click"
+      if [ -n "$plainCommand" ]; then
+        # One run of each side, every click dumped on its own ("console
+        # <entry>", "plain <entry>").
+        eval "QUORVANE_BENCH_PROFILE='*' callgrind '$out-console' $consoleCommand"
+        eval "QUORVANE_BENCH_PROFILE='*' callgrind '$out-plain' $plainCommand"
+      fi
       for page in "${pages[@]}"; do
-        out="$work/$tag-click-$page"
-        eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$out' $command"
-        # The two dumps, "console <entry>" and "plain <entry>", in the order
-        # the run made them.
-        consoleDump=$(grep -l "Trigger: Client Request: console $page" "$out".[0-9]*-01 | head -1)
-        plainDump=$(grep -l "Trigger: Client Request: plain $page" "$out".[0-9]*-01 | head -1)
-        consoleDump=${consoleDump#"$out".}
-        plainDump=${plainDump#"$out".}
+        consoleOut="$out-console"
+        plainOut="$out-plain"
+        if [ -z "$plainCommand" ]; then
+          consoleOut="$out-$page"
+          plainOut="$out-$page"
+          eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$consoleOut' $consoleCommand"
+        fi
+        consoleDump=$(grep -l "Trigger: Client Request: console $page\$" "$consoleOut".[0-9]*-01 | head -1)
+        plainDump=$(grep -l "Trigger: Client Request: plain $page\$" "$plainOut".[0-9]*-01 | head -1)
+        consoleDump=${consoleDump#"$consoleOut".}
+        plainDump=${plainDump#"$plainOut".}
         read -r -a t <<< "$(clickTime "$page")"
-        row "first click $page (N=$n)$label" "$(instructions "$out" "${consoleDump%-01}")" \
-          "$(instructions "$out" "${plainDump%-01}")" "<= 1.5" "${t[@]}"
+        row "first click $page (N=$n)$label" "$(instructions "$consoleOut" "${consoleDump%-01}")" \
+          "$(instructions "$plainOut" "${plainDump%-01}")" "<= 1.2" "${t[@]}"
       done
       exec 9>&-
       wait "$server" || true

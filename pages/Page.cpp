@@ -353,6 +353,13 @@ void Page::showInStack()
     const bool showing = stack->currentWidget() != this;
     if (isBuilt() && showing)
         buildCurrentTabs();
+    // Every widget just made has posted itself a request to be polished,
+    // which a push button answers by asking its layout again: answered
+    // after the show, each such request laid the page out once more, and
+    // its tab widget measured the content of its shown tab again. Answered
+    // here, before the page is shown, they cost the layouts nothing.
+    if (showing)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     // The stack turns its updates off and on around the switch, and turning
     // them on asks for a paint of the stack and then of each widget of the
     // page on its own. Where the stack paints its background (a scroll

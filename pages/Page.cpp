@@ -5,6 +5,7 @@
 #include "PageTab.h"
 #include "ShowBuiltChildren.h"
 #include "flogo.h"
+#include "installedfamily.h"
 #include "settlebeforepaint.h"
 
 #include <QCoreApplication>
@@ -190,8 +191,9 @@ void Page::buildCurrentTabs()
 void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
 {
     // The title takes the palette's text colour, so that a dark palette
-    // shows it as well as a light one.
-    QFont font(QStringLiteral("Arial"));
+    // shows it as well as a light one. Arial where it is installed, else a
+    // family that stands in for it, asked for by its own name.
+    QFont font(installedFamily(QStringLiteral("Arial"), arialAlikes()));
     font.setPixelSize(24);
     auto* banner = new FLogo(frame);
     frame->setFrameStyle(0);

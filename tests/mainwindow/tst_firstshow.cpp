@@ -2,14 +2,19 @@
 // built, are polished before it is on the screen, so that none asks its
 // layout again once the page is shown (a push button answers its request to
 // be polished by asking its layout again, and the whole page was laid out
-// once more for it, its tab widget measuring its shown tab again).
+// once more for it, its tab widget measuring its shown tab again); and its
+// banner's title asks for a family that is installed, shown without the
+// font system's search for one to stand in.
 
 #include "WindowTestSupport.h"
 
+#include "flogo.h"
 #include "sidebar.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
+#include <QLabel>
 #include <QTest>
 
 using veltrano::gui::MainWindow;
@@ -87,6 +92,13 @@ private slots:
         QTest::qWait(50);
         QCoreApplication::sendPostedEvents();
         QCOMPARE(polished.widgets, QStringList());
+
+        const auto* banner = page->findChild<FLogo*>();
+        QVERIFY(banner);
+        for (const QLabel* title : banner->findChildren<QLabel*>()) {
+            if (!title->text().isEmpty())
+                QCOMPARE(QFontInfo(title->font()).family(), title->font().family());
+        }
     }
 
 private:

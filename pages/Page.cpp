@@ -5,6 +5,7 @@
 #include "PageTab.h"
 #include "ShowBuiltChildren.h"
 #include "flogo.h"
+#include "installedfamily.h"
 #include "settlebeforepaint.h"
 
 #include <QCoreApplication>
@@ -190,8 +191,9 @@ void Page::buildCurrentTabs()
 void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
 {
     // The title takes the palette's text colour, so that a dark palette
-    // shows it as well as a light one.
-    QFont font(QStringLiteral("Arial"));
+    // shows it as well as a light one. Arial where it is installed, else a
+    // family that stands in for it, asked for by its own name.
+    QFont font(installedFamily(QStringLiteral("Arial"), arialAlikes()));
     font.setPixelSize(24);
     auto* banner = new FLogo(frame);
     frame->setFrameStyle(0);
@@ -365,6 +367,13 @@ void Page::showInStack()
     const bool showing = stack->currentWidget() != this;
     if (isBuilt() && showing)
         buildCurrentTabs();
+    // Every widget just made has posted itself a request to be polished,
+    // which a push button answers by asking its layout again: answered
+    // after the show, each such request laid the page out once more, and
+    // its tab widget measured the content of its shown tab again. Answered
+    // here, before the page is shown, they cost the layouts nothing.
+    if (showing)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     // The stack turns its updates off and on around the switch, and turning
     // them on asks for a paint of the stack and then of each widget of the
     // page on its own. Where the stack paints its background (a scroll

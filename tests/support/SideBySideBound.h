@@ -24,19 +24,20 @@
 // An instrumented build slows both sides as well; a watchdog's own factor
 // (QUORVANE_TEST_TIME_SCALE, Watchdog.h) widens only what it is given.
 
+#include "ThreadClock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <limits>
 #include <utility>
 
 namespace sidebyside {
 
-using Millis = std::chrono::duration<double, std::milli>;
+using Millis = threadclock::Millis;
 
 // How much the work under test may cost beside the plain work.
 struct Allowance {
@@ -61,15 +62,10 @@ std::chrono::milliseconds timed(Work&& work)
 template <typename Work>
 std::chrono::milliseconds threadTimed(Work&& work)
 {
-    const auto now = [] {
-        timespec time{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-    };
-    const auto start = now();
-    std::forward<Work>(work)();
-    QCoreApplication::processEvents();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now() - start);
+    return threadclock::timed([&work] {
+        std::forward<Work>(work)();
+        QCoreApplication::processEvents();
+    });
 }
 
 // The least time of `runs` runs of each, the two taking turns.

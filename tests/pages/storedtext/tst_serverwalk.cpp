@@ -25,6 +25,7 @@
 
 #include "ModalGuard.h"
 #include "ShownTextBounds.h"
+#include "ThreadClock.h"
 #include "WindowTestSupport.h"
 #include "ViewClicks.h"
 
@@ -72,7 +73,6 @@
 #include <string>
 
 #include <sys/resource.h>
-#include <time.h>
 
 namespace {
 
@@ -129,14 +129,6 @@ bool skipped(const QString& name, const QString& text)
             return true;
     }
     return false;
-}
-
-std::chrono::milliseconds threadTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
-                                                                 + std::chrono::nanoseconds(now.tv_nsec));
 }
 
 long peakMegabytes()
@@ -368,7 +360,7 @@ class ServerWalkTest : public QObject
             });
         });
         watch.start();
-        const auto start = threadTime();
+        const threadclock::ThreadClock clock;
         const std::uint64_t bytesBefore = quorvane::standin::StandinLongTexts::bytesWritten();
         press();
         QCoreApplication::processEvents();
@@ -383,7 +375,7 @@ class ServerWalkTest : public QObject
             }
         }
         Step& noted = walk.steps[place];
-        noted.time += threadTime() - start;
+        noted.time += clock.elapsedMs();
         noted.longBytes += quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
     }
 

@@ -130,9 +130,13 @@ private slots:
 
         std::optional<std::chrono::milliseconds> longTime;
         {
-            // Bounded by a generous guess before the short side is known; the
-            // side-by-side comparison follows.
-            const watchdog::Watchdog hang(std::chrono::seconds(60), "tabs with 4M-character settings");
+            // Bounded before the short side is known by a generous guess of
+            // the window thread's processor time (the connect, the load of
+            // every long text and the clicks take a few seconds of it), and
+            // by the clock only against a hang; the side-by-side comparison
+            // of the clicks follows.
+            const watchdog::Watchdog runaway(watchdog::ThreadTime{std::chrono::seconds(60)}, std::chrono::minutes(4),
+                                             "tabs with 4M-character settings");
             longTime = openAfterLoad(text, titles);
         }
         QVERIFY(longTime);

@@ -11,8 +11,11 @@
 #include "WindowTestSupport.h"
 #include "authenticatoruserdialog.h"
 #include "secretclipboard.h"
+#include "vlworkstationeditdialog.h"
+#include "vlworkstationprogressdialog.h"
 #include "wolimportentriesdialog.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -105,6 +108,13 @@ private:
     // The context's own connection to the stand-in at `port` (its
     // certificate trusted) and the logon as its administrator.
     bool logOnTo(int port);
+    // As the administrator gives the first workstation agent a new
+    // password: its row clicked, Edit, the password's own Edit, the
+    // password put into its field as a paste puts it, and Test and save,
+    // whose result the progress dialog polls for until the server has it;
+    // or, `cancelled`, Cancel in the progress dialog while it waits, then
+    // in the editor. `password` is wiped once the field holds it.
+    static bool giveFirstAgentPassword(QString& password, bool cancelled);
 
     connectiontest::Session session_;
 };
@@ -118,6 +128,9 @@ using heapscan::kHeapScan;
 using heapscan::kNoHeapScan;
 using heapscan::memoryCopies;
 using heapscan::memoryCopiesOfEach;
+
+// The longest password the workstation agent's editor takes.
+constexpr int kLongestAgentPassword = 512;
 
 // Ends a helper process of the test.
 void stopProcess(QProcess& process)
@@ -192,6 +205,38 @@ bool TestSecretsInMemory::logOnTo(int port)
 {
     session_.connectTrusted(port);
     return ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse"));
+}
+
+bool TestSecretsInMemory::giveFirstAgentPassword(QString& password, bool cancelled)
+{
+    using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
+    using veltrano::gui::rdwebaccess::VLWorkstationProgressDialog;
+    auto* view = windowtest::child<QAbstractItemView>(window(), "WorkStationAddonView");
+    if (!view->isVisibleTo(window()) || !view->model() || view->model()->rowCount() == 0)
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    bool tested = false;
+    int result = -1;
+    windowtest::whenModal<VLWorkstationEditDialog>([&](VLWorkstationEditDialog* editor) {
+        editor->findChild<QPushButton*>(QStringLiteral("passwordEditButton"))->click();
+        auto* field = editor->findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+        field->insert(password);
+        veltrano::data::wipeSecret(password);
+        // The progress dialog closes itself once the server has the result,
+        // or is cancelled while it waits.
+        windowtest::whenModal<VLWorkstationProgressDialog>([&tested, cancelled](VLWorkstationProgressDialog* progress) {
+            tested = true;
+            if (cancelled)
+                progress->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        });
+        editor->findChild<QPushButton*>(QStringLiteral("testsaveButton"))->click();
+        if (cancelled && editor->isVisible())
+            editor->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        result = editor->result();
+    });
+    windowtest::child<QPushButton>(window(), "WorkStationAddonEditButton")->click();
+    return tested && result == (cancelled ? QDialog::Rejected : QDialog::Accepted);
 }
 
 void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
@@ -283,6 +328,19 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
     QTest::newRow("workstation agent's password of 40 000 characters, polled on its tab")
         << "agent password" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << "" << ""
         << 0 << 40000;
+    // A new password given to an agent in its editor (as long as the field
+    // takes), tested there (the test's result polled for), and saved, or
+    // left unsaved until Disconnect; or the test cancelled while it waits
+    // for the result, and the editor with it.
+    QTest::newRow("workstation agent's new password, test cancelled")
+        << "agent password cancelled" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << ""
+        << "" << 0 << kLongestAgentPassword;
+    QTest::newRow("workstation agent's new password, tested")
+        << "agent password tested" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << ""
+        << "" << 0 << kLongestAgentPassword;
+    QTest::newRow("workstation agent's new password, tested and saved")
+        << "agent password saved" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << ""
+        << "" << 0 << kLongestAgentPassword;
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -438,6 +496,29 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
             QVERIFY(window()->switchToPage(veltrano::gui::ServerOverview));
             QVERIFY(window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
         }
+        if (secret.startsWith(QLatin1String("agent password "))) {
+            // A new password for the first agent, given in its editor and
+            // tested there (or the test cancelled with the editor); the web
+            // access area saved with it, or not.
+            QString password = fresh();
+            secrets.append(flippedForms(password));
+            const QList<std::string> passwordBytes = flippedBytes(password);
+            QVERIFY(giveFirstAgentPassword(password, secret == QLatin1String("agent password cancelled")));
+            if (secret == QLatin1String("agent password saved")) {
+                // As the window's Save: the changed areas saved, then every
+                // area loaded again. Between the two the password stands in
+                // the edited agent only, as its text: none of the bytes the
+                // request carried is left. (After the reload, whose answers
+                // bring the password back in blocks of the same size, a copy
+                // the save left would be covered by chance.)
+                QString reason;
+                QVERIFY2(ctx()->saveAll(reason), qPrintable(reason));
+                if (kHeapScan)
+                    QCOMPARE(memoryCopies(passwordBytes), 0);
+                QVERIFY(windowtest::reload(window()));
+                QVERIFY(!ctx()->isAnyConfigModified());
+            }
+        }
         if (!field.isEmpty()) {
             shownIn = windowtest::child<QLineEdit>(window(), qPrintable(field));
             if (!show.isEmpty())
@@ -555,16 +636,21 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     std::vector<int> copies(size_t(secrets.size()), 0);
     for (const auto& forms : secrets)
         QVERIFY(forms.first().size() >= shortest);
-    // The reloads dropped the password the server does not send back.
-    if (kHeapScan && secret != QLatin1String("user password") && secret != QLatin1String("agent password")) {
+    // The reloads dropped the password the server does not send back. An
+    // agent's password tested but not saved is the edited agent's.
+    const bool agentPasswordGone = secret == QLatin1String("agent password")
+        || secret == QLatin1String("agent password saved") || secret == QLatin1String("agent password cancelled");
+    if (kHeapScan && secret != QLatin1String("user password") && !agentPasswordGone) {
         QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
         for (const int count : copies)
             QVERIFY(count > 0);
     }
-    // The console keeps no agent's password it receives: each load and
-    // each poll wipes its answer as it ends, not only the end of the
-    // session (whose own allocations would cover what a poll let go).
-    if (kHeapScan && secret == QLatin1String("agent password")) {
+    // The console keeps no agent's password it receives or has sent: each
+    // load and each poll wipes its answer as it ends, the save and the test
+    // their requests, and the reload after the save lets go of the edited
+    // agent, not only the end of the session (whose own allocations would
+    // cover what a poll let go).
+    if (kHeapScan && agentPasswordGone) {
         QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
         QCOMPARE(copies.front(), 0);
     }

@@ -34,6 +34,7 @@
 
 #include "ModalGuard.h"
 #include "ShownTextBounds.h"
+#include "ThreadClock.h"
 #include "WindowTestSupport.h"
 #include "ViewClicks.h"
 
@@ -93,7 +94,6 @@
 
 #include <sys/mman.h>
 #include <sys/resource.h>
-#include <time.h>
 
 using veltrano::kmqquorvane::PollTimer;
 
@@ -224,12 +224,10 @@ bool leavesDialog(const QObject* button)
     return named(kOkButtons, button->objectName()) || named(kCancelButtons, button->objectName());
 }
 
+// The window thread's processor time so far, in whole milliseconds.
 std::chrono::milliseconds threadTime()
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
-                                                                 + std::chrono::nanoseconds(now.tv_nsec));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(threadclock::now());
 }
 
 long peakMegabytes()

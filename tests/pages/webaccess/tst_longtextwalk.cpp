@@ -7,6 +7,7 @@
 // editor no more time. A watchdog ends the row once the long texts' walk has
 // passed its guard by the clock, or one editor its bound, naming the editor.
 
+#include "ThreadClock.h"
 #include "WindowTestSupport.h"
 #include "Watchdog.h"
 
@@ -46,7 +47,6 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <time.h>
 
 using veltrano::gui::MainWindow;
 using veltrano::gui::MainWindowRoute;
@@ -144,15 +144,6 @@ void withAddress(std::vector<veltrano::thrift::common::ConnectionAuthorizationPo
         if (policy.computerIps.empty())
             policy.__set_computerIps({"192.0.2.7"});
     }
-}
-
-// The time this thread (the window's) has run on a processor.
-std::chrono::milliseconds consoleTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
-                                                                 + std::chrono::nanoseconds(now.tv_nsec));
 }
 
 template <typename Work>
@@ -350,12 +341,12 @@ class LongTextWalkTest : public QObject
                                  kEditorClockRatio * plain->time + kEditorClockFloor, what.c_str(),
                                  watchdog::OnBound::EndProgram);
                 }
-                const auto threadStart = consoleTime();
+                const threadclock::ThreadClock threadClock;
                 const auto time = timed([&] {
                     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                     QCoreApplication::processEvents();
                 });
-                const auto thread = consoleTime() - threadStart;
+                const auto thread = threadClock.elapsedMs();
                 bound.reset();
                 if (!shown.isEmpty())
                     opened.insert(from, {shown, time, thread});
@@ -404,14 +395,14 @@ class LongTextWalkTest : public QObject
         closer.start();
         MainWindow* window = m_session.window();
         for (const int route : routes) {
-            const auto pageStart = consoleTime();
+            const threadclock::ThreadClock pageClock;
             if (!window->switchToPage(MainWindowRoute(route)))
                 continue;
             QCoreApplication::processEvents();
             if (editors)
                 openFirstRows(window, QString::number(route));
             if (pages)
-                pages->insert(route, consoleTime() - pageStart);
+                pages->insert(route, pageClock.elapsedMs());
         }
         window->switchToPage(veltrano::gui::ServerOverview);
         QCoreApplication::processEvents();
@@ -453,9 +444,9 @@ private slots:
         QVERIFY(load("Eintrag für Łódź", configurations));
         Editors shortEditors;
         Pages shortPages;
-        const auto shortStart = consoleTime();
+        const threadclock::ThreadClock shortClock;
         const auto shortTime = timed([&] { shortEditors = walk(editors, routes, nullptr, &shortPages); });
-        const auto shortConsole = consoleTime() - shortStart;
+        const auto shortConsole = shortClock.elapsedMs();
         QVERIFY(!editors || !configurations || shortEditors.size() >= 1);
         QVERIFY2(!editors || configurations || shortEditors.size() >= 20,
                  qPrintable(QStringList(shortEditors.keys()).join(QLatin1Char(' '))));
@@ -465,14 +456,14 @@ private slots:
         Editors longEditors;
         Pages longPages;
         std::chrono::milliseconds longTime;
-        const auto longStart = consoleTime();
+        const threadclock::ThreadClock longClock;
         const std::uint64_t bytesBefore = quorvane::standin::StandinLongTexts::bytesWritten();
         {
             const std::string what = "a walk with " + std::string(kLongTexts);
             const watchdog::Watchdog bound(kClockRatio * shortTime + kClockFloor, what.c_str());
             longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors, &longPages); });
         }
-        const auto longConsole = consoleTime() - longStart;
+        const auto longConsole = longClock.elapsedMs();
         const std::uint64_t longBytes = quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
         const auto plain = longtexts::PlainReading(text).of(longBytes);
         std::printf("the long walk read %llu MB of long texts; read plainly: %lld ms of this thread\n",

@@ -25,6 +25,7 @@
 #include "security/QServerConfig.h"
 #include "servertext.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 #include "ui_certificatetab.h"
 #include "certificatetab_tabstops.h"
 
@@ -145,13 +146,12 @@ void CertificateTab::updateOverwriteHostname()
 void CertificateTab::overwriteHostnameChanged(const QString& p_text)
 {
     // Empty: the certificate's own host name applies.
+    // The stored name given back passes as the fill let it.
     const QString problem = p_text.isEmpty() ? QString() : InputCheck::hostProblem(p_text);
-    if (!problem.isEmpty()) {
-        host().rejectedInput().reject(ui()->overwriteHostnameLineEdit, ui()->overwriteHostnameLabel, problem);
+    if (!checkTyped(host().rejectedInput(), ui()->overwriteHostnameLineEdit, ui()->overwriteHostnameLabel, problem)) {
         host().updateSaveEnabled();
         return;
     }
-    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
     if (const auto cfg = context()->serverConfig())
         cfg->setOverwriteHostname(p_text);
     host().updateSaveEnabled();

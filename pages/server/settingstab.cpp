@@ -21,12 +21,15 @@
 #include "inputchecks.h"
 #include "linkfocus.h"
 #include "servertext.h"
+#include "storedvalue.h"
 
 #include <QMessageBox>
 #include <QList>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVariant>
 
 #include <initializer_list>
 
@@ -108,7 +111,10 @@ void SettingsTab::updateServerSettings()
 
     // The field shows the stored value again.
     host().rejectedInput().accept(ui()->serverPort);
-    setTextQuietly(ui()->serverPort, QString::number(cfg->port()));
+    {
+        const QSignalBlocker blocker(ui()->serverPort);
+        showStoredNumber(ui()->serverPort, cfg->port());
+    }
     // Told beside the field, and on the status line while the keyboard is
     // on the field's neighbours (the greyed field takes no focus).
     QList<QWidget*> neighbours{ui()->gatewayDisabledCheckBox};
@@ -174,7 +180,9 @@ void SettingsTab::portChanged(const QString& p_text)
 {
     AppContextQuorvaneAdmin* ctx = context();
     const auto cfg = ctx->serverConfig();
-    const quint16 port = readPort(p_text);
+    // The stored port given back passes as the fill let it (0 too).
+    const QVariant stored = storedValue(ui()->serverPort);
+    const quint16 port = stored.isValid() ? stored.value<quint16>() : readPort(p_text);
 
     // Only a valid port that differs from the loaded one can be checked.
     if (ctx->isCheckPortSupported()) {
@@ -182,7 +190,7 @@ void SettingsTab::portChanged(const QString& p_text)
         ui()->serverPortCheckPortPushButton->setEnabled(port != 0 && (!baseline || port != baseline->port()));
     }
 
-    if (port == 0 || !cfg) {
+    if ((port == 0 && !stored.isValid()) || !cfg) {
         host().rejectedInput().reject(ui()->serverPort, ui()->serverPortLabel,
                                       tr("The server port must be a number from 1 to 65535."));
         host().updateSaveEnabled();

@@ -8,7 +8,13 @@
 //
 // Beside the table: no Undo reaches back across a Save or a refill, and a
 // field given back its stored value by Undo leaves nothing unsaved: Save is
-// off and leaving the session asks nothing.
+// off and leaving the session asks nothing. A walk over every field of the
+// pages does so over stored values the fields' checks refuse when typed
+// (each number of the stored settings 0, -1 or 1, each text empty or not a
+// name), each field changed and given back (Undo, Redo and Undo, typed
+// again, an entry or a date chosen again, a switch flipped twice); a value
+// typed that its check refuses is still refused, until Undo gives the
+// stored one back.
 
 #include "EditSourcesTestSupport.h"
 #include "WindowTestSupport.h"
@@ -24,18 +30,39 @@
 #include "storedplaintext.h"
 #include "storedtext.h"
 
+#include "RejectedInput.h"
+#include "mainwindow.h"
+
 #include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/protocol/TProtocolDecorator.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 
@@ -197,9 +224,136 @@ QPair<int, int> sharedEnds(const QString& a, const QString& b)
     return {start, end};
 }
 
+// ---- stored values the checks refuse when typed ------------------------------
+
+// A record read back with each of its numbers (i8, i16, i32, in nested records
+// and lists too) as `number` and each of its texts as `text`; switches, times
+// and change markers (i64) as stored. No list of fields: one added later is
+// read so too.
+class Rewritten : public apache::thrift::protocol::TProtocolDecorator
+{
+public:
+    Rewritten(std::shared_ptr<apache::thrift::protocol::TProtocol> in, std::int32_t number, std::string text)
+        : TProtocolDecorator(std::move(in))
+        , m_number(number)
+        , m_text(std::move(text))
+    {
+    }
+
+    uint32_t readByte_virt(std::int8_t& value) override
+    {
+        const uint32_t read = TProtocolDecorator::readByte_virt(value);
+        value = static_cast<std::int8_t>(m_number);
+        return read;
+    }
+    uint32_t readI16_virt(std::int16_t& value) override
+    {
+        const uint32_t read = TProtocolDecorator::readI16_virt(value);
+        value = static_cast<std::int16_t>(m_number);
+        return read;
+    }
+    uint32_t readI32_virt(std::int32_t& value) override
+    {
+        const uint32_t read = TProtocolDecorator::readI32_virt(value);
+        value = m_number;
+        return read;
+    }
+    uint32_t readString_virt(std::string& value) override
+    {
+        const uint32_t read = TProtocolDecorator::readString_virt(value);
+        value = m_text;
+        return read;
+    }
+
+private:
+    std::int32_t m_number;
+    std::string m_text;
+};
+
+template <class Record>
+void rewrite(Record& record, std::int32_t number, const std::string& text)
+{
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    auto binary = std::make_shared<apache::thrift::protocol::TBinaryProtocol>(buffer);
+    record.write(binary.get());
+    Rewritten in(binary, number, text);
+    Record read;
+    read.read(&in);
+    record = read;
+}
+
+// One set of stored values: every number and text of the stored settings as
+// given, every switch that opens a field on.
+struct StoredSet {
+    std::int32_t number;
+    std::string text;
+    // The system messages' periods: from `start` to `end` (seconds).
+    std::int64_t start;
+    std::int64_t end;
+};
+
+// The editable fields of the window's pages: line edits (none inside a date
+// or a combo box), combo boxes, date and time edits, check boxes and
+// checkable group boxes.
+QList<QWidget*> pageFields(const QWidget* window)
+{
+    QList<QWidget*> fields;
+    const auto* pages = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+    for (QWidget* widget : pages->findChildren<QWidget*>()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            QWidget* around = edit->parentWidget();
+            if (!qobject_cast<QAbstractSpinBox*>(around) && !qobject_cast<QComboBox*>(around))
+                fields.append(edit);
+        } else if (qobject_cast<QComboBox*>(widget) || qobject_cast<QDateTimeEdit*>(widget)
+                   || qobject_cast<QCheckBox*>(widget)) {
+            fields.append(widget);
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget); group && group->isCheckable()) {
+            fields.append(widget);
+        }
+    }
+    return fields;
+}
+
+QString nameOf(const QWidget* field)
+{
+    return field->objectName().isEmpty() ? QString::fromLatin1(field->metaObject()->className()) : field->objectName();
+}
+
+// Answers what a switch opens while it lives: a question No where offered
+// (else its first button), any other dialog accepted (the note a switch
+// shows before it turns a feature on).
+class SwitchAnswers
+{
+public:
+    SwitchAnswers()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->property("storededits-answered").toBool())
+                return;
+            modal->setProperty("storededits-answered", true);
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                QAbstractButton* button = box->button(QMessageBox::No);
+                if (!button && !box->buttons().isEmpty())
+                    button = box->buttons().first();
+                if (button)
+                    button->click();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->accept();
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Kind)
+Q_DECLARE_METATYPE(StoredSet)
 
 class StoredEditsTest : public QObject
 {
@@ -278,6 +432,184 @@ class StoredEditsTest : public QObject
         const bool lines = qobject_cast<QAbstractScrollArea*>(field.keys) != nullptr;
         QTest::keyClick(field.keys, Qt::Key_End, lines ? Qt::ControlModifier : Qt::NoModifier);
         QTest::keyClick(field.keys, Qt::Key_Q);
+    }
+
+    veltrano::gui::RejectedInput& rejected() { return m_session.window()->rejectedInput(); }
+
+    // What a field given back its stored value left unsaved: Save on, or
+    // input refused (Save tells of it, and leaving the session would ask).
+    QString unsaved()
+    {
+        QCoreApplication::processEvents();
+        QStringList seen;
+        if (saveButton()->isEnabled())
+            seen << QStringLiteral("Save is on");
+        if (!rejected().isEmpty())
+            seen << QStringLiteral("refused: ") + rejected().descriptions().join(QLatin1String("; "));
+        return seen.join(QLatin1String(", "));
+    }
+
+    // `set` stored where the server keeps it, every switch that opens one of
+    // its fields on, and loaded into the window with every tab built.
+    void storeSet(const StoredSet& set)
+    {
+        if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
+            QVERIFY(m_session.connect());
+        m_session.server().reset();
+        const std::int32_t n = set.number;
+        const std::string& t = set.text;
+
+        auto all = m_subjects.main().allData();
+        auto& main = all.serverConfig;
+        const auto update = main.update;
+        rewrite(main, n, t);
+        // What the release check asks with stays as it was.
+        main.update = update;
+        main.webAccessDisabled = false;
+        main.gatewayDisabled = false;
+        main.__set_rdwebClientDisabled(false);
+        main.__set_overwriteHostname(t);
+        main.__set_webLogonDisabled(0);
+        main.__set_webLogonCustomApp(true);
+        main.__set_webLogonCustomAppPath(t);
+        main.__set_backupEnabled(true);
+        main.__set_automaticBackupEnabed(true);
+        main.__set_automaticBackupMaxFiles(n);
+        main.__set_automaticBackupInterval(n);
+        m_subjects.main().setAllData(all);
+
+        auto factors = m_subjects.twoFactor().data();
+        auto& twoFactor = factors.serverconfig;
+        rewrite(twoFactor, n, t);
+        twoFactor.enabled = true;
+        twoFactor.customApp = true;
+        twoFactor.__set_relaxedMFATime(n);
+        twoFactor.__set_npsEnabled(true);
+        twoFactor.__set_npsServer(t);
+        twoFactor.__set_npsPort(static_cast<std::int16_t>(n));
+        twoFactor.__set_npsTimeout(static_cast<std::int16_t>(n));
+        twoFactor.__set_npsSecret(t);
+        twoFactor.__set_npsRelaxedMFATime(n);
+        m_subjects.twoFactor().setData(factors);
+
+        auto gw = m_subjects.gateway().config();
+        rewrite(gw.serverConfig, n, t);
+        gw.serverConfig.consentEnabled = true;
+        gw.serverConfig.serviceMessageEnabled = true;
+        gw.serverConfig.serviceMessageStart = set.start;
+        gw.serverConfig.serviceMessageEnd = set.end;
+        m_subjects.gateway().setConfig(gw);
+
+        auto access = m_subjects.webAccess().data();
+        rewrite(access.config, n, t);
+        access.config.customWebApp = true;
+        access.config.webAppDisabled = false;
+        m_subjects.webAccess().setData(access);
+
+        auto client = m_subjects.webClient().data();
+        auto& webClient = client.serverConfig;
+        rewrite(webClient, n, t);
+        webClient.coreWebAppDisabled = 0;
+        webClient.clientWebAppDisabled = false;
+        webClient.portalWebAppDisabled = false;
+        webClient.customIntegrationDisabled = false;
+        webClient.customCoreWebApp = true;
+        webClient.customClientWebApp = true;
+        webClient.customPortalWebApp = true;
+        webClient.customCustomIntegrationWebApp = true;
+        webClient.useGatewayServiceMessage = false;
+        webClient.serviceMessageEnabled = true;
+        webClient.serviceMessageStart = set.start;
+        webClient.serviceMessageEnd = set.end;
+        m_subjects.webClient().setData(client);
+
+        auto sec = m_subjects.security().config();
+        rewrite(sec, n, t);
+        sec.geoipEnabled = true;
+        sec.bfpEnabled = true;
+        sec.acmeEnabled = true;
+        sec.__set_acmeRequestType(static_cast<std::int8_t>(n));
+        if (t.empty()) {
+            // Automatic certificates on without host names or addresses.
+            sec.acmeHosts.clear();
+            sec.acmeContactEmails.clear();
+        }
+        m_subjects.security().setConfig(sec);
+
+        windowtest::ModalWatcher watcher;
+        QVERIFY(windowtest::reload(m_session.window()));
+        QVERIFY2(AppContextQuorvaneAdmin::instance()->isLoggedIn(),
+                 qPrintable(watcher.texts().join(QLatin1String("; "))));
+        windowtest::buildTabsUnder(m_session.window());
+    }
+
+    // Changes `field` and gives it its stored value back in every way a user
+    // would; what each way left unsaved goes to `misses`.
+    void giveBack(QWidget* field, QStringList& misses)
+    {
+        const QString name = nameOf(field);
+        auto note = [&](const char* step, const QString& seen) {
+            if (!seen.isEmpty())
+                misses << QStringLiteral("%1, %2: %3").arg(name, QLatin1String(step), seen);
+        };
+        field->setFocus();
+        if (auto* edit = qobject_cast<QLineEdit*>(field)) {
+            const QString stored = edit->text();
+            auto back = [&](const char* step) {
+                for (int i = 0; i < stored.size() + 4 && edit->text() != stored; ++i)
+                    QTest::keySequence(edit, QKeySequence(QKeySequence::Undo));
+                note(step, edit->text() != stored ? QStringLiteral("Undo gave back another text") : unsaved());
+            };
+            QTest::keySequence(edit, QKeySequence(QKeySequence::SelectAll));
+            QTest::keyClick(edit, Qt::Key_1);
+            back("typed over, Undo");
+            QTest::keySequence(edit, QKeySequence(QKeySequence::SelectAll));
+            QTest::keyClick(edit, Qt::Key_Delete);
+            back("emptied, Undo");
+            QTest::keyClick(edit, Qt::Key_End);
+            QTest::keyClick(edit, Qt::Key_X);
+            QTest::keySequence(edit, QKeySequence(QKeySequence::Undo));
+            QTest::keySequence(edit, QKeySequence(QKeySequence::Redo));
+            back("a character added, Undo, Redo, Undo");
+            if (!stored.isEmpty()) {
+                // Typed again as it was, where the field takes every
+                // character of it.
+                QTest::keySequence(edit, QKeySequence(QKeySequence::SelectAll));
+                QTest::keyClicks(edit, stored);
+                if (edit->text() == stored)
+                    note("typed again", unsaved());
+                back("typed again, Undo");
+            }
+            return;
+        }
+        if (auto* box = qobject_cast<QComboBox*>(field)) {
+            const int index = box->currentIndex();
+            if (box->count() < 2)
+                return;
+            const bool down = index < box->count() - 1;
+            QTest::keyClick(box, down ? Qt::Key_Down : Qt::Key_Up);
+            QTest::keyClick(box, down ? Qt::Key_Up : Qt::Key_Down);
+            note("another entry and back", box->currentIndex() != index ? QStringLiteral("not back") : unsaved());
+            return;
+        }
+        if (auto* time = qobject_cast<QDateTimeEdit*>(field)) {
+            const QDateTime shown = time->dateTime();
+            QTest::keyClick(time, Qt::Key_Up);
+            QTest::keyClick(time, Qt::Key_Down);
+            note("up and down", time->dateTime() != shown ? QStringLiteral("not back") : unsaved());
+            return;
+        }
+        // A switch flipped twice; what it opens on the way is taken.
+        SwitchAnswers answers;
+        auto checked = [field] {
+            if (auto* group = qobject_cast<QGroupBox*>(field))
+                return group->isChecked();
+            return static_cast<QAbstractButton*>(field)->isChecked();
+        };
+        const bool was = checked();
+        QTest::keyClick(field, Qt::Key_Space);
+        QTest::keyClick(field, Qt::Key_Space);
+        note("flipped twice", checked() != was ? QStringLiteral("not back") : unsaved());
     }
 
     static void addKindRows()
@@ -434,6 +766,158 @@ private slots:
             QTest::addRow("%s, kept", name) << QString::fromLatin1(name) << 40000;
             QTest::addRow("%s, short", name) << QString::fromLatin1(name) << 20;
         }
+    }
+
+    void storedValuesGivenBack_data()
+    {
+        QTest::addColumn<StoredSet>("set");
+        // The system messages' periods run backwards and end on a second no
+        // field shows; one starts before the first day the calendar shows.
+        const qint64 start = QDateTime(QDate(2031, 3, 10), QTime(10, 15, 30)).toSecsSinceEpoch();
+        const qint64 early = QDateTime(QDate(1000, 6, 15), QTime(12, 0, 1)).toSecsSinceEpoch();
+        QTest::newRow("numbers 0, texts empty") << StoredSet{0, std::string(), start, start - 86400 - 37};
+        QTest::newRow("numbers -1, texts no check takes") << StoredSet{-1, " a/b?", start, start - 3600 - 5};
+        QTest::newRow("numbers 1 (a second), a period from the year 1000") << StoredSet{1, "x", early, start};
+    }
+
+    // Every field of the pages over stored values its check refuses when
+    // typed (or its form cannot show), changed and given back: Save stays
+    // off, nothing is refused, and Disconnect asks nothing.
+    void storedValuesGivenBack()
+    {
+        QFETCH(StoredSet, set);
+        storeSet(set);
+        if (QTest::currentTestFailed())
+            return;
+        const QString atFill = unsaved();
+        QVERIFY2(atFill.isEmpty(), qPrintable(QStringLiteral("after the fill: ") + atFill));
+        QApplication::setActiveWindow(m_session.window());
+
+        QStringList misses;
+        int walked = 0;
+        for (QWidget* field : pageFields(m_session.window())) {
+            windowtest::reveal(field);
+            const auto* edit = qobject_cast<QLineEdit*>(field);
+            if (!field->isVisible() || !field->isEnabled() || (edit && edit->isReadOnly()))
+                continue;
+            ++walked;
+            giveBack(field, misses);
+            if (!unsaved().isEmpty()) {
+                // The next field starts from the stored values again.
+                QVERIFY(windowtest::reload(m_session.window()));
+                windowtest::buildTabsUnder(m_session.window());
+            }
+        }
+        qInfo("%d fields walked", walked);
+        for (const QString& miss : qAsConst(misses))
+            qWarning("%s", qPrintable(miss));
+        QVERIFY2(misses.isEmpty(),
+                 qPrintable(QStringLiteral("%1 steps left something unsaved (above)").arg(misses.size())));
+
+        windowtest::ModalWatcher watcher;
+        QVERIFY(windowtest::disconnectFromMenu(m_session.window()));
+        QVERIFY2(watcher.boxes.isEmpty(),
+                 qPrintable(watcher.boxes.isEmpty() ? QString() : watcher.boxes.first().title));
+    }
+
+    void typedRefusalStands_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("typed");
+        const std::pair<const char*, const char*> rows[] = {
+            {"serverPort", ""},
+            {"cookiesha256LineEdit", "short"},
+            {"overwriteHostnameLineEdit", "bad host"},
+            {"npsHostEdit", "bad host"},
+            {"npsPortEdit", "0"},
+            {"serverAuthenticatorTimoutLineEdit", ""},
+            {"serverAuthenticatorNumberOfTokensLineEdit", "0"},
+            {"maxConnections", "0"},
+            {"webclientSettingsMaxConnectionsLineEdit", "40000"},
+            {"webAccessSettingsIdleTimeoutLineEdit", ""},
+            {"webAccessSettingsResourceNameLineEdit", "   "},
+            {"webclientSettingsCoreCustomWebAppLineEdit", ""},
+            {"bastorinBFPRetriesLineEdit", "abc"},
+            {"bastorinBFPTimeDaysLineEdit", "99999"},
+            {"serverAdvancedBackupAutomaticIntervalLineEdit", "99999"},
+        };
+        for (const auto& row : rows)
+            QTest::addRow("%s, \"%s\"", row.first, row.second) << QString::fromLatin1(row.first)
+                                                               << QString::fromLatin1(row.second);
+    }
+
+    // Over stored values the checks take, a value typed that the field's
+    // check refuses is refused: its label and its reason on the field, Save
+    // off and telling why; Undo back to the stored value takes the refusal
+    // away, and Save stays off.
+    void typedRefusalStands()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, typed);
+        if (!AppContextQuorvaneAdmin::instance()->isLoggedIn())
+            QVERIFY(m_session.connect());
+        m_session.server().reset();
+        auto all = m_subjects.main().allData();
+        all.serverConfig.port = 443;
+        all.serverConfig.cookiesha256key = std::string(32, 'k');
+        all.serverConfig.__set_overwriteHostname("portal.example.com");
+        all.serverConfig.__set_backupEnabled(true);
+        all.serverConfig.__set_automaticBackupEnabed(true);
+        all.serverConfig.__set_automaticBackupInterval(7 * 86400);
+        m_subjects.main().setAllData(all);
+        auto factors = m_subjects.twoFactor().data();
+        factors.serverconfig.enabled = true;
+        factors.serverconfig.authenticatorTimeout = 60;
+        factors.serverconfig.defaultTokenGenerationSize = 10;
+        factors.serverconfig.__set_npsEnabled(true);
+        factors.serverconfig.__set_npsServer("nps.example.com");
+        factors.serverconfig.__set_npsPort(1812);
+        factors.serverconfig.__set_npsTimeout(60);
+        m_subjects.twoFactor().setData(factors);
+        auto gw = m_subjects.gateway().config();
+        gw.serverConfig.maxConnections = 30;
+        m_subjects.gateway().setConfig(gw);
+        auto access = m_subjects.webAccess().data();
+        access.config.webFeedName = "Feed";
+        access.config.webAppIdleTimeout = 3600;
+        m_subjects.webAccess().setData(access);
+        auto client = m_subjects.webClient().data();
+        client.serverConfig.coreWebAppDisabled = 0;
+        client.serverConfig.customCoreWebApp = true;
+        client.serverConfig.customCoreWebAppPath = "/core";
+        client.serverConfig.maxConnections = 100;
+        m_subjects.webClient().setData(client);
+        auto sec = m_subjects.security().config();
+        sec.bfpEnabled = true;
+        sec.bfpMaxFailedLogins = 5;
+        sec.bfpWatchingTimeSpan = 3600;
+        m_subjects.security().setConfig(sec);
+        QVERIFY(windowtest::reload(m_session.window()));
+        windowtest::buildTabsUnder(m_session.window());
+        QVERIFY(unsaved().isEmpty());
+
+        auto* field = windowtest::child<QLineEdit>(m_session.window(), qPrintable(name));
+        windowtest::reveal(field);
+        QVERIFY(field->isVisible() && field->isEnabled());
+        field->setFocus();
+        const QString stored = field->text();
+        QTest::keySequence(field, QKeySequence(QKeySequence::SelectAll));
+        if (typed.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, typed);
+        QCOMPARE(field->text(), typed);
+        QVERIFY(rejected().isRejected(field));
+        QVERIFY2(!field->toolTip().isEmpty() && !field->accessibleDescription().isEmpty(), "no reason on the field");
+        QVERIFY(!saveButton()->isEnabled());
+        QVERIFY(m_session.widget<QLabel>("saveBlockedLabel")->isVisible());
+
+        for (int i = 0; i < typed.size() + 2 && field->text() != stored; ++i)
+            QTest::keySequence(field, QKeySequence(QKeySequence::Undo));
+        QCOMPARE(field->text(), stored);
+        QVERIFY(!rejected().isRejected(field));
+        QVERIFY2(unsaved().isEmpty(), qPrintable(unsaved()));
+        QVERIFY(!m_session.widget<QLabel>("saveBlockedLabel")->isVisible());
     }
 
     // Typed over, then Undo, Redo and Undo back to the stored secret: the

@@ -1,12 +1,16 @@
 #include "pfxopening.h"
+#include "derreader.h"
 #include "pfxworkbudget.h"
 
 #include <QList>
 #include <QScopeGuard>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include <openssl/asn1.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/objects.h>
@@ -23,14 +27,74 @@ struct BagsFree {
 };
 using BagsPtr = std::unique_ptr<STACK_OF(PKCS12_SAFEBAG), BagsFree>;
 
-// The password-based encryption of an encrypted part's contents. PKCS7 is
-// a structure the library declares in <openssl/pkcs7.h>; no function gives
-// this field of it.
-const X509_ALGOR* contentsAlgorithm(const PKCS7* safe)
+struct PartAlgorithmFree {
+    void operator()(X509_ALGOR* algorithm) const { X509_ALGOR_free(algorithm); }
+};
+
+// What the encoding of one part of the file (a ContentInfo) says: its type,
+// and for an encrypted part the password-based encryption of its contents.
+struct EncodedPart {
+    int type = NID_undef;
+    std::unique_ptr<X509_ALGOR, PartAlgorithmFree> algorithm;
+
+    bool isData() const { return type == NID_pkcs7_data; }
+    bool isEncrypted() const { return type == NID_pkcs7_encrypted; }
+};
+
+int nidOfIdentifier(const DerElement& identifier)
 {
-    if (!PKCS7_type_is_encrypted(safe) || !safe->d.encrypted || !safe->d.encrypted->enc_data)
-        return nullptr;
-    return safe->d.encrypted->enc_data->algorithm;
+    const unsigned char* at = identifier.begin;
+    ASN1_OBJECT* object = d2i_ASN1_OBJECT(nullptr, &at, long(identifier.size));
+    const int nid = object ? OBJ_obj2nid(object) : NID_undef;
+    ASN1_OBJECT_free(object);
+    return nid;
+}
+
+// Reads a part from its encoding, as the library writes it:
+//   ContentInfo ::= SEQUENCE { contentType, content [0] EXPLICIT ANY OPTIONAL }
+//   EncryptedData ::= SEQUENCE { version, encryptedContentInfo }
+//   EncryptedContentInfo ::= SEQUENCE { contentType,
+//       contentEncryptionAlgorithm AlgorithmIdentifier, ... }
+EncodedPart partOf(const PKCS7* safe)
+{
+    EncodedPart part;
+    unsigned char* encoding = nullptr;
+    const int length = i2d_PKCS7(safe, &encoding);
+    const auto freeEncoding = qScopeGuard([encoding] { OPENSSL_free(encoding); });
+    if (length <= 0)
+        return part;
+
+    DerReader whole(encoding, std::size_t(length));
+    DerElement info;
+    DerElement type;
+    if (!whole.next(info, DerElement::Sequence))
+        return part;
+    DerReader fields = DerReader::within(info);
+    if (!fields.next(type, DerElement::ObjectIdentifier))
+        return part;
+    part.type = nidOfIdentifier(type);
+    if (!part.isEncrypted())
+        return part;
+
+    DerElement content;
+    DerElement data;
+    DerElement version;
+    DerElement contentInfo;
+    DerElement algorithm;
+    if (!fields.next(content) || !content.is(DerElement::Context, true, 0))
+        return part;
+    DerReader explicitContent = DerReader::within(content);
+    if (!explicitContent.next(data, DerElement::Sequence))
+        return part;
+    DerReader dataFields = DerReader::within(data);
+    if (!dataFields.next(version, DerElement::Integer) || !dataFields.next(contentInfo, DerElement::Sequence))
+        return part;
+    DerReader infoFields = DerReader::within(contentInfo);
+    if (!infoFields.next(type, DerElement::ObjectIdentifier) || !infoFields.next(algorithm, DerElement::Sequence))
+        return part;
+    const unsigned char* at = algorithm.begin;
+    part.algorithm.reset(d2i_X509_ALGOR(nullptr, &at, long(algorithm.size)));
+    return part;
 }
 
 // Counts the derivation of every encrypted key among `bags`, nested ones
@@ -74,16 +138,18 @@ struct Contents {
 
     // False when a part does not decrypt or parse with `pass`, the budget
     // refuses what an encrypted part holds, or the check is stopped.
-    // `plainBags` holds the bags of each unencrypted part, unpacked once.
-    bool read(const STACK_OF(PKCS7) * safes, const std::vector<BagsPtr>& plainBags, const char* pass)
+    // `parts` holds what the encoding of each part says, `plainBags` the
+    // bags of each unencrypted part, unpacked once.
+    bool read(const STACK_OF(PKCS7) * safes, const std::vector<EncodedPart>& parts, const std::vector<BagsPtr>& plainBags,
+              const char* pass)
     {
         const int length = pass ? int(qstrlen(pass)) : 0;
         for (int i = 0; i < sk_PKCS7_num(safes); ++i) {
             PKCS7* safe = sk_PKCS7_value(safes, i);
-            if (PKCS7_type_is_data(safe)) {
+            if (parts[size_t(i)].isData()) {
                 if (!plainBags[size_t(i)] || !readBags(plainBags[size_t(i)].get(), pass, length))
                     return false;
-            } else if (PKCS7_type_is_encrypted(safe)) {
+            } else if (parts[size_t(i)].isEncrypted()) {
                 if (!mayDerive())
                     return false;
                 const BagsPtr bags(PKCS12_unpack_p7encdata(safe, pass, length));
@@ -195,10 +261,12 @@ QString PfxOpening::whyNotOpened(const QByteArray& bytes, const QByteArray& pass
     const bool macPresent = PKCS12_mac_present(parsed) == 1;
     STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(parsed);
     const auto freeSafes = qScopeGuard([safes] { sk_PKCS7_pop_free(safes, PKCS7_free); });
+    std::vector<EncodedPart> parts;
     std::vector<BagsPtr> plainBags;
     for (int i = 0; safes && i < sk_PKCS7_num(safes); ++i) {
         PKCS7* safe = sk_PKCS7_value(safes, i);
-        plainBags.emplace_back(PKCS7_type_is_data(safe) ? PKCS12_unpack_p7data(safe) : nullptr);
+        parts.push_back(partOf(safe));
+        plainBags.emplace_back(parts.back().isData() ? PKCS12_unpack_p7data(safe) : nullptr);
     }
 
     // Every derivation the file states is counted before the first runs:
@@ -213,12 +281,11 @@ QString PfxOpening::whyNotOpened(const QByteArray& bytes, const QByteArray& pass
         PKCS12_get0_mac(nullptr, &digest, nullptr, &rounds, parsed);
         budget.chargeMac(digest, rounds, candidates.size());
     }
-    for (int i = 0; safes && i < sk_PKCS7_num(safes); ++i) {
-        PKCS7* safe = sk_PKCS7_value(safes, i);
-        if (PKCS7_type_is_encrypted(safe))
-            budget.chargeEncryption(PfxWorkBudget::Certificates, contentsAlgorithm(safe), contentPasswords);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (parts[i].isEncrypted())
+            budget.chargeEncryption(PfxWorkBudget::Certificates, parts[i].algorithm.get(), contentPasswords);
         else
-            chargeKeys(budget, plainBags[size_t(i)].get(), contentPasswords);
+            chargeKeys(budget, plainBags[i].get(), contentPasswords);
     }
     if (budget.refused())
         return budget.refusal();
@@ -245,7 +312,7 @@ QString PfxOpening::whyNotOpened(const QByteArray& bytes, const QByteArray& pass
 
     for (const char* candidate : qAsConst(candidates)) {
         Contents contents{budget, stop};
-        const bool read = contents.read(safes, plainBags, candidate);
+        const bool read = contents.read(safes, parts, plainBags, candidate);
         if (contents.stopped)
             return stopped();
         if (budget.refused())

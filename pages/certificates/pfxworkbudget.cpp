@@ -1,9 +1,12 @@
 #include "pfxworkbudget.h"
+#include "derreader.h"
 
 #include <QStringList>
 
+#include <cstddef>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include <openssl/asn1.h>
 #include <openssl/evp.h>
@@ -58,30 +61,165 @@ struct ParamsFree {
     void operator()(PBKDF2PARAM* params) const { PBKDF2PARAM_free(params); }
     void operator()(SCRYPT_PARAMS* params) const { SCRYPT_PARAMS_free(params); }
 };
-template <typename Params>
-using ParamsPtr = std::unique_ptr<Params, ParamsFree>;
 
-// The parameters of `algorithm` read as `Params` the way the library reads
-// them before it derives; null when they are no such SEQUENCE (the library
-// then refuses them unrun).
+// Whether the library reads the parameters of `algorithm` as `Params` the
+// way it reads them before it derives; when not, it refuses them unrun.
+// What it reads is not looked into: the fields of its structures are its
+// own, and the values are read from the encoding.
 template <typename Params>
-ParamsPtr<Params> unpacked(const X509_ALGOR* algorithm, const ASN1_ITEM* item)
+bool libraryReads(const X509_ALGOR* algorithm, const ASN1_ITEM* item)
 {
     if (!algorithm)
-        return nullptr;
+        return false;
     int type = V_ASN1_UNDEF;
     const void* value = nullptr;
     X509_ALGOR_get0(nullptr, &type, &value, algorithm);
     if (type != V_ASN1_SEQUENCE || !value)
-        return nullptr;
+        return false;
     ASN1_TYPE* parameter = ASN1_TYPE_new();
     if (!parameter || ASN1_TYPE_set1(parameter, V_ASN1_SEQUENCE, value) != 1) {
         ASN1_TYPE_free(parameter);
-        return nullptr;
+        return false;
     }
-    auto* params = static_cast<Params*>(ASN1_TYPE_unpack_sequence(item, parameter));
+    const std::unique_ptr<Params, ParamsFree> params(static_cast<Params*>(ASN1_TYPE_unpack_sequence(item, parameter)));
     ASN1_TYPE_free(parameter);
-    return ParamsPtr<Params>(params);
+    return params != nullptr;
+}
+
+// The fields of the parameters of `algorithm`, a SEQUENCE whose whole
+// encoding the algorithm keeps as the file has it.
+bool parameterFields(const X509_ALGOR* algorithm, DerReader& fields)
+{
+    int type = V_ASN1_UNDEF;
+    const void* value = nullptr;
+    X509_ALGOR_get0(nullptr, &type, &value, algorithm);
+    if (type != V_ASN1_SEQUENCE || !value)
+        return false;
+    const auto* encoding = static_cast<const ASN1_STRING*>(value);
+    const int length = ASN1_STRING_length(encoding);
+    if (length <= 0)
+        return false;
+    DerReader whole(ASN1_STRING_get0_data(encoding), std::size_t(length));
+    DerElement sequence;
+    if (!whole.next(sequence, DerElement::Sequence))
+        return false;
+    fields = DerReader::within(sequence);
+    return true;
+}
+
+struct IntegerFree {
+    void operator()(ASN1_INTEGER* value) const { ASN1_INTEGER_free(value); }
+};
+using IntegerPtr = std::unique_ptr<ASN1_INTEGER, IntegerFree>;
+struct AlgorithmFree {
+    void operator()(X509_ALGOR* algorithm) const { X509_ALGOR_free(algorithm); }
+};
+using AlgorithmPtr = std::unique_ptr<X509_ALGOR, AlgorithmFree>;
+
+// The INTEGER `element`, decoded by the library; null when it is none.
+IntegerPtr integerOf(const DerElement& element)
+{
+    if (!element.isUniversal(DerElement::Integer) || element.size > std::size_t(std::numeric_limits<long>::max()))
+        return nullptr;
+    const unsigned char* at = element.begin;
+    return IntegerPtr(d2i_ASN1_INTEGER(nullptr, &at, long(element.size)));
+}
+
+// The AlgorithmIdentifier `element`, decoded by the library; null when it
+// is none.
+AlgorithmPtr algorithmOf(const DerElement& element)
+{
+    if (!element.isUniversal(DerElement::Sequence) || element.size > std::size_t(std::numeric_limits<long>::max()))
+        return nullptr;
+    const unsigned char* at = element.begin;
+    return AlgorithmPtr(d2i_X509_ALGOR(nullptr, &at, long(element.size)));
+}
+
+// The next field of `fields` as an INTEGER; null when it is none.
+IntegerPtr nextInteger(DerReader& fields)
+{
+    DerElement element;
+    return fields.next(element) ? integerOf(element) : nullptr;
+}
+
+// The count of rounds of PBEParameter { salt, iterationCount }; null when
+// it cannot be read.
+IntegerPtr pbeRounds(const X509_ALGOR* algorithm)
+{
+    DerReader fields(nullptr, 0);
+    DerElement salt;
+    if (!parameterFields(algorithm, fields) || !fields.next(salt))
+        return nullptr;
+    return nextInteger(fields);
+}
+
+// PBES2-params { keyDerivationFunc, encryptionScheme }.
+struct Pbes2 {
+    AlgorithmPtr derivation;
+    AlgorithmPtr encryption;
+};
+std::optional<Pbes2> pbes2Of(const X509_ALGOR* algorithm)
+{
+    DerReader fields(nullptr, 0);
+    DerElement derivation;
+    DerElement encryption;
+    if (!parameterFields(algorithm, fields) || !fields.next(derivation) || !fields.next(encryption))
+        return std::nullopt;
+    Pbes2 scheme{algorithmOf(derivation), algorithmOf(encryption)};
+    if (!scheme.derivation || !scheme.encryption)
+        return std::nullopt;
+    return scheme;
+}
+
+// PBKDF2-params { salt, iterationCount, keyLength OPTIONAL, prf DEFAULT
+// hmacWithSHA1 }: a null `prf` when it is left out.
+struct Pbkdf2 {
+    IntegerPtr rounds;
+    AlgorithmPtr prf;
+};
+std::optional<Pbkdf2> pbkdf2Of(const X509_ALGOR* algorithm)
+{
+    DerReader fields(nullptr, 0);
+    DerElement salt;
+    if (!parameterFields(algorithm, fields) || !fields.next(salt))
+        return std::nullopt;
+    Pbkdf2 params{nextInteger(fields), nullptr};
+    if (!params.rounds)
+        return std::nullopt;
+    DerElement element;
+    bool more = fields.next(element);
+    if (more && element.isUniversal(DerElement::Integer))
+        more = fields.next(element); // the key length
+    if (fields.failed())
+        return std::nullopt;
+    if (more) {
+        params.prf = algorithmOf(element);
+        if (!params.prf)
+            return std::nullopt;
+    }
+    return params;
+}
+
+// scrypt-params { salt, costParameter, blockSize, parallelizationParameter,
+// keyLength OPTIONAL }.
+struct Scrypt {
+    IntegerPtr cost;
+    IntegerPtr blockSize;
+    IntegerPtr parallelization;
+};
+std::optional<Scrypt> scryptOf(const X509_ALGOR* algorithm)
+{
+    DerReader fields(nullptr, 0);
+    DerElement salt;
+    if (!parameterFields(algorithm, fields) || !fields.next(salt))
+        return std::nullopt;
+    Scrypt params;
+    params.cost = nextInteger(fields);
+    params.blockSize = nextInteger(fields);
+    params.parallelization = nextInteger(fields);
+    if (!params.cost || !params.blockSize || !params.parallelization)
+        return std::nullopt;
+    return params;
 }
 
 int nidOf(const X509_ALGOR* algorithm)
@@ -107,6 +245,13 @@ QString nameOf(const X509_ALGOR* algorithm)
     if (length >= int(sizeof text))
         name += QChar(0x2026);
     return name;
+}
+
+// A derivation whose parameters the library reads and this console cannot
+// (an encoding no tool writes): it is not run.
+QString unreadableKind(const QString& kind)
+{
+    return PfxWorkBudget::tr("%1 (its parameters unreadable)").arg(kind);
 }
 
 // What one round of a digest (or of its HMAC) costs for each block of key,
@@ -191,36 +336,44 @@ void PfxWorkBudget::chargeMac(const X509_ALGOR* digest, const ASN1_INTEGER* roun
     add(Mac, product(count, kind.weight), times);
 }
 
+void PfxWorkBudget::chargePbe(Part part, const X509_ALGOR* algorithm, int chains, int times)
+{
+    qint64 count = 0;
+    if (libraryReads<PBEPARAM>(algorithm, ASN1_ITEM_rptr(PBEPARAM))) {
+        const IntegerPtr rounds = pbeRounds(algorithm);
+        if (!rounds) {
+            refuseKind(part, unreadableKind(nameOf(algorithm)));
+            return;
+        }
+        count = roundsOf(rounds.get());
+    }
+    if (count > kMostRounds)
+        refuseRounds(part, count);
+    add(part, product(count, chains), times);
+}
+
 void PfxWorkBudget::chargeEncryption(Part part, const X509_ALGOR* algorithm, int times)
 {
+    // Parameters the library does not read are refused by it unrun; those
+    // it reads and this console cannot are refused here, named.
     switch (nidOf(algorithm)) {
     case NID_pbe_WithSHA1And128BitRC4:
     case NID_pbe_WithSHA1And40BitRC4:
     case NID_pbe_WithSHA1And3_Key_TripleDES_CBC:
     case NID_pbe_WithSHA1And2_Key_TripleDES_CBC:
     case NID_pbe_WithSHA1And128BitRC2_CBC:
-    case NID_pbe_WithSHA1And40BitRC2_CBC: {
+    case NID_pbe_WithSHA1And40BitRC2_CBC:
         // The PKCS#12 scheme over SHA-1: a key of up to two blocks and an
         // initialisation vector of one, each derived on its own.
-        const auto params = unpacked<PBEPARAM>(algorithm, ASN1_ITEM_rptr(PBEPARAM));
-        const qint64 count = params ? roundsOf(params->iter) : 0;
-        if (count > kMostRounds)
-            refuseRounds(part, count);
-        add(part, product(count, 3), times);
+        chargePbe(part, algorithm, 3, times);
         return;
-    }
     case NID_pbeWithMD5AndDES_CBC:
     case NID_pbeWithMD5AndRC2_CBC:
     case NID_pbeWithSHA1AndDES_CBC:
-    case NID_pbeWithSHA1AndRC2_CBC: {
+    case NID_pbeWithSHA1AndRC2_CBC:
         // PKCS#5 version 1: one chain of digests gives key and vector.
-        const auto params = unpacked<PBEPARAM>(algorithm, ASN1_ITEM_rptr(PBEPARAM));
-        const qint64 count = params ? roundsOf(params->iter) : 0;
-        if (count > kMostRounds)
-            refuseRounds(part, count);
-        add(part, count, times);
+        chargePbe(part, algorithm, 1, times);
         return;
-    }
     case NID_pbes2:
         break;
     default:
@@ -228,48 +381,62 @@ void PfxWorkBudget::chargeEncryption(Part part, const X509_ALGOR* algorithm, int
         return;
     }
 
-    const auto scheme = unpacked<PBE2PARAM>(algorithm, ASN1_ITEM_rptr(PBE2PARAM));
-    if (!scheme) {
+    if (!libraryReads<PBE2PARAM>(algorithm, ASN1_ITEM_rptr(PBE2PARAM))) {
         add(part, 0, times);
         return;
     }
-    switch (nidOf(scheme->keyfunc)) {
+    const auto scheme = pbes2Of(algorithm);
+    if (!scheme) {
+        refuseKind(part, unreadableKind(nameOf(algorithm)));
+        return;
+    }
+    const X509_ALGOR* keyDerivation = scheme->derivation.get();
+    switch (nidOf(keyDerivation)) {
     case NID_id_pbkdf2: {
-        const auto derivation = unpacked<PBKDF2PARAM>(scheme->keyfunc, ASN1_ITEM_rptr(PBKDF2PARAM));
-        if (!derivation) {
+        if (!libraryReads<PBKDF2PARAM>(keyDerivation, ASN1_ITEM_rptr(PBKDF2PARAM))) {
             add(part, 0, times);
             return;
         }
+        const auto derivation = pbkdf2Of(keyDerivation);
+        if (!derivation) {
+            refuseKind(part, unreadableKind(nameOf(keyDerivation)));
+            return;
+        }
         // Without a pseudo-random function named, HMAC-SHA-1.
-        const Digest prf = derivation->prf ? digestOf(nidOf(derivation->prf)) : digestOf(NID_hmacWithSHA1);
+        const X509_ALGOR* prfAlgorithm = derivation->prf.get();
+        const Digest prf = prfAlgorithm ? digestOf(nidOf(prfAlgorithm)) : digestOf(NID_hmacWithSHA1);
         if (prf.weight == 0) {
-            refuseKind(part, tr("PBKDF2 with %1").arg(nameOf(derivation->prf)));
+            refuseKind(part, tr("PBKDF2 with %1").arg(nameOf(prfAlgorithm)));
             return;
         }
         // The key is as long as the cipher's (the longest any cipher has
         // when the library does not know it; it then derives nothing).
-        const EVP_CIPHER* cipher = EVP_get_cipherbynid(nidOf(scheme->encryption));
+        const EVP_CIPHER* cipher = EVP_get_cipherbynid(nidOf(scheme->encryption.get()));
         const int keyBytes = cipher ? EVP_CIPHER_get_key_length(cipher) : EVP_MAX_KEY_LENGTH;
         const int blocks = qMax(1, (keyBytes + prf.blockBytes - 1) / prf.blockBytes);
-        const qint64 count = roundsOf(derivation->iter);
+        const qint64 count = roundsOf(derivation->rounds.get());
         if (count > kMostRounds)
             refuseRounds(part, count);
         add(part, product(product(count, blocks), prf.weight), times);
         return;
     }
     case NID_id_scrypt: {
-        const auto derivation = unpacked<SCRYPT_PARAMS>(scheme->keyfunc, ASN1_ITEM_rptr(SCRYPT_PARAMS));
-        if (!derivation) {
+        if (!libraryReads<SCRYPT_PARAMS>(keyDerivation, ASN1_ITEM_rptr(SCRYPT_PARAMS))) {
             add(part, 0, times);
             return;
         }
-        const qint64 steps = product(product(scryptValue(derivation->costParameter), scryptValue(derivation->blockSize)),
-                                     scryptValue(derivation->parallelizationParameter));
+        const auto derivation = scryptOf(keyDerivation);
+        if (!derivation) {
+            refuseKind(part, unreadableKind(nameOf(keyDerivation)));
+            return;
+        }
+        const qint64 steps = product(product(scryptValue(derivation->cost.get()), scryptValue(derivation->blockSize.get())),
+                                     scryptValue(derivation->parallelization.get()));
         add(part, product(steps, 2), times);
         return;
     }
     default:
-        refuseKind(part, tr("PBES2 with %1").arg(nameOf(scheme->keyfunc)));
+        refuseKind(part, tr("PBES2 with %1").arg(nameOf(keyDerivation)));
         return;
     }
 }

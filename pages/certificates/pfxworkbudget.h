@@ -64,6 +64,9 @@ public:
 
 private:
     void add(Part part, qint64 cost, int times);
+    // Counts a derivation of the PKCS#12 or PKCS#5 version 1 scheme, which
+    // runs `chains` chains of its rounds.
+    void chargePbe(Part part, const X509_ALGOR* algorithm, int chains, int times);
     void refuseKind(Part part, const QString& kind);
     void refuseRounds(Part part, qint64 rounds);
     static QString partName(Part part);

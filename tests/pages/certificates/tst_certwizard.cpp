@@ -76,32 +76,6 @@ namespace {
 // The parts of a PFX file whose key derivation states a count of rounds.
 enum class Rounds { Mac, Certificates, Key };
 
-// Sets the count of rounds of a password-based encryption (PBES2 with
-// PBKDF2, or a PKCS#12 scheme).
-bool setRounds(X509_ALGOR* algorithm, qint64 count)
-{
-    bool ok = false;
-    if (OBJ_obj2nid(algorithm->algorithm) == NID_pbes2) {
-        auto* scheme = static_cast<PBE2PARAM*>(
-            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), algorithm->parameter));
-        auto* derivation = scheme ? static_cast<PBKDF2PARAM*>(ASN1_TYPE_unpack_sequence(
-                                        ASN1_ITEM_rptr(PBKDF2PARAM), scheme->keyfunc->parameter))
-                                  : nullptr;
-        ok = derivation && ASN1_INTEGER_set_int64(derivation->iter, count) == 1
-             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), derivation, &scheme->keyfunc->parameter)
-             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBE2PARAM), scheme, &algorithm->parameter);
-        PBKDF2PARAM_free(derivation);
-        PBE2PARAM_free(scheme);
-    } else {
-        auto* scheme = static_cast<PBEPARAM*>(
-            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), algorithm->parameter));
-        ok = scheme && ASN1_INTEGER_set_int64(scheme->iter, count) == 1
-             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBEPARAM), scheme, &algorithm->parameter);
-        PBEPARAM_free(scheme);
-    }
-    return ok;
-}
-
 // The PFX file `pfx` with the count of rounds of `part` set to `count`,
 // nothing else made again: its MAC (or, without one, the key it derives)
 // no longer fits, which a file refused for its count never gets to.
@@ -121,17 +95,21 @@ QByteArray withRounds(const QByteArray& pfx, Rounds part, qint64 count)
         STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(parsed);
         for (int i = 0; safes && i < sk_PKCS7_num(safes); ++i) {
             PKCS7* safe = sk_PKCS7_value(safes, i);
-            if (part == Rounds::Certificates && PKCS7_type_is_encrypted(safe)) {
-                set = setRounds(safe->d.encrypted->enc_data->algorithm, count);
-            } else if (part == Rounds::Key && PKCS7_type_is_data(safe)) {
+            const int type = hostilepfx::partType(safe);
+            if (part == Rounds::Certificates && type == NID_pkcs7_encrypted) {
+                PKCS7* made = hostilepfx::withContentsAlgorithm(safe, hostilepfx::pbes2(hostilepfx::pbkdf2(count)));
+                set = made != nullptr;
+                if (made) {
+                    sk_PKCS7_set(safes, i, made);
+                    PKCS7_free(safe);
+                }
+            } else if (part == Rounds::Key && type == NID_pkcs7_data) {
                 STACK_OF(PKCS12_SAFEBAG)* bags = PKCS12_unpack_p7data(safe);
                 for (int b = 0; bags && b < sk_PKCS12_SAFEBAG_num(bags); ++b) {
                     PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, b);
                     if (PKCS12_SAFEBAG_get_nid(bag) != NID_pkcs8ShroudedKeyBag)
                         continue;
-                    X509_ALGOR* algorithm = nullptr;
-                    X509_SIG_getm(const_cast<X509_SIG*>(PKCS12_SAFEBAG_get0_pkcs8(bag)), &algorithm, nullptr);
-                    set = setRounds(algorithm, count);
+                    set = hostilepfx::setPbkdf2Rounds(hostilepfx::algorithmOf(bag), count);
                 }
                 if (PKCS7* repacked = bags ? PKCS12_pack_p7data(bags) : nullptr) {
                     sk_PKCS7_set(safes, i, repacked);
@@ -263,7 +241,7 @@ private:
         writeFile(QStringLiteral("keys-full.pfx"), full);
 
         PKCS12_SAFEBAG* parallel = scryptKey(key, 1 << 14, 8, 1);
-        QVERIFY(parallel && setScryptParallelism(algorithmOf(parallel), 256));
+        QVERIFY(parallel && setScrypt(algorithmOf(parallel), 1 << 14, 8, 256));
         writeFile(QStringLiteral("scrypt-256.pfx"), pfxOf(certificate, {parallel}));
         PKCS12_SAFEBAG* small = scryptKey(key, 1 << 10, 8, 1);
         QVERIFY(small);
@@ -275,6 +253,29 @@ private:
         PKCS12_SAFEBAG* unknown = encryptedKey(key, 1);
         QVERIFY(setKeyDerivation(algorithmOf(unknown), "1.3.6.1.4.1.55555.1"));
         writeFile(QStringLiteral("kdf-unknown.pfx"), pfxOf(certificate, {unknown}));
+
+        // Key derivations in encodings a decoder takes beside DER, and
+        // ones the library does not read.
+        const qint64 most = 2147483647;
+        const auto keyWith = [&](const QByteArray& derivation) {
+            PKCS12_SAFEBAG* bag = encryptedKey(key, 1);
+            if (!setAlgorithm(algorithmOf(bag), pbes2(derivation)))
+                qFatal("cannot set the key derivation of a key");
+            return bag;
+        };
+        writeFile(QStringLiteral("pbkdf2-indefinite.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2(most, NID_hmacWithSHA256, Length::Indefinite))}));
+        writeFile(QStringLiteral("pbkdf2-padded.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2(most, NID_hmacWithSHA256, Length::Padded))}));
+        writeFile(QStringLiteral("scrypt-indefinite.pfx"),
+                  pfxOf(certificate, {keyWith(scrypt(1 << 14, 8, 1 << 20, Length::Indefinite))}));
+        writeFile(QStringLiteral("part-indefinite.pfx"),
+                  pfxOf(certificate, keys(1, 2048), true, pbes2(pbkdf2(most, NID_hmacWithSHA256, Length::Indefinite))));
+        const QByteArray prf = sequence(object(NID_hmacWithSHA256) + element(0x05, {}));
+        writeFile(QStringLiteral("pbkdf2-truncated.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2With(sequence(octets(8) + QByteArray::fromHex("02057fff"))))}));
+        writeFile(QStringLiteral("pbkdf2-trailing.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2With(sequence(octets(8) + integer(most) + prf + integer(1))))}));
 
         // Twelve keys really encrypted in 2^18 rounds each: within the
         // budget, a check of most of a second of a processor, in steps of
@@ -759,6 +760,30 @@ private slots:
             << "prf-md5.pfx" << escaped(notRun.arg(QStringLiteral("PBKDF2 with hmacWithMD5"))) << true;
         QTest::newRow("PBES2 with a derivation of its own")
             << "kdf-unknown.pfx" << escaped(notRun.arg(QStringLiteral("PBES2 with 1.3.6.1.4.1.55555.1"))) << true;
+        // Parameters in the encodings a decoder takes beside DER are read
+        // as the library reads them before it derives.
+        const auto mostRounds = [&](const QString& part) {
+            return escaped(QStringLiteral("The file asks for 2147483647 rounds to derive the key of %1, more than "
+                                          "the 1048576 of any ordinary tool: so many would hold the console for a "
+                                          "long time, and none was run. Go back and select another file.")
+                               .arg(part));
+        };
+        QTest::newRow("PBKDF2 parameters of indefinite length, 2^31 - 1 rounds")
+            << "pbkdf2-indefinite.pfx" << mostRounds(QStringLiteral("its encrypted private key")) << true;
+        QTest::newRow("PBKDF2 parameters with lengths in more octets than needed, 2^31 - 1 rounds")
+            << "pbkdf2-padded.pfx" << mostRounds(QStringLiteral("its encrypted private key")) << true;
+        QTest::newRow("an encrypted part's PBKDF2 parameters of indefinite length, 2^31 - 1 rounds")
+            << "part-indefinite.pfx" << mostRounds(QStringLiteral("its encrypted certificates")) << true;
+        QTest::newRow("scrypt parameters of indefinite length with p = 2^20")
+            << "scrypt-indefinite.pfx" << tooMuch(QStringLiteral("its encrypted private key: [0-9]+"), false) << true;
+        // Parameters the library does not read are not derived.
+        const QString unreadable = escaped(QStringLiteral(
+            "The password is right, but the file could not be read: it may be damaged or protected with a cipher "
+            "this console cannot use. Go back and select another file."));
+        QTest::newRow("PBKDF2 parameters whose count claims more than they hold")
+            << "pbkdf2-truncated.pfx" << unreadable << true;
+        QTest::newRow("PBKDF2 parameters with a field after their last, 2^31 - 1 rounds")
+            << "pbkdf2-trailing.pfx" << unreadable << true;
     }
 
     // A PFX file whose key derivations would hold the console for minutes to

@@ -514,7 +514,7 @@ class LongTextWalkTest : public QObject
             if (editors)
                 openFirstRows(window, QString::number(route));
             if (pages)
-                pages->insert(route, pageClock.elapsedMs());
+                pages->insert(route, consoleTime() - pageStart);
         }
         window->switchToPage(veltrano::gui::ServerOverview);
         QCoreApplication::processEvents();

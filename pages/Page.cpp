@@ -383,6 +383,14 @@ void Page::showInStack()
     // them itself: the old page's hide (the area it leaves) and the new
     // page's show ask for the one paint, the same pixels painted once.
     const bool holdUpdates = showing && stack->updatesEnabled() && stack->autoFillBackground();
+    // A page the stack has never shown still has the size a new widget
+    // starts with, and its show lays it out at that size before the stack
+    // gives it its own: the content of its shown tab was laid out at a width
+    // it never shows (the gateway's wrapped labels at 124 pixels), then at
+    // the page's. Given the stack's size while hidden, it is laid out at
+    // that size alone.
+    if (showing)
+        setGeometry(stack->contentsRect());
     if (holdUpdates)
         stack->setAttribute(Qt::WA_UpdatesDisabled, true);
     stack->setCurrentWidget(this);

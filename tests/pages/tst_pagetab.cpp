@@ -143,9 +143,14 @@ public:
     int heightForWidth(int width) const override
     {
         ++asked;
+        if (page)
+            pageSizes.append(page->size());
         return QLabel::heightForWidth(width);
     }
     mutable int asked = 0;
+    // With a page set: the page's size at each height asked.
+    const QWidget* page = nullptr;
+    mutable QVector<QSize> pageSizes;
 };
 
 const char* const kPageTabStops[] = {"probeTabs"};
@@ -425,6 +430,44 @@ private slots:
         const QRegion uncovered = QRegion(left) - page->geometry();
         QCOMPARE(uncovered.isEmpty(), !smaller);
         QCOMPARE(paints.painted(stack).intersected(uncovered), uncovered);
+    }
+
+    // A page the stack has never shown is laid out at the size the stack
+    // shows it at: the wrapped text of its shown tab is asked for its height
+    // only while the page has that size, not at the size a new widget starts
+    // with, where the page's form was laid out once for nothing.
+    void neverShownPageIsLaidOutAtItsPlace()
+    {
+        FakeHost host;
+        QWidget top;
+        QStackedWidget* stack = addScrolledStack(top);
+        stack->addWidget(new QLabel(QStringLiteral("The page shown before"), stack));
+        auto* page = new ProbePage(host, stack);
+        stack->addWidget(page);
+        page->ensureTabsBuilt();
+        auto* text = new CountingLabel(QStringLiteral("Number of resources that users are connected to"), page->tab[0]);
+        text->page = page;
+        page->tab[0]->layout()->addWidget(text);
+        top.resize(420, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        text->pageSizes.clear();
+
+        page->showInStack();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+
+        QCOMPARE(stack->currentWidget(), page);
+        QCOMPARE(page->size(), stack->size());
+        QVERIFY(!text->pageSizes.isEmpty());
+        QStringList elsewhere;
+        for (const QSize& size : qAsConst(text->pageSizes)) {
+            if (size != page->size())
+                elsewhere << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        }
+        QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(QLatin1Char(' '))));
     }
 
     // Laying the window out asks the page the window shows, and the tab it

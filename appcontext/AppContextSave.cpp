@@ -45,7 +45,10 @@ bool AppContextQuorvaneAdmin::saveWebAccessConfig()
         data.__set_terminalServers(QTerminalServerData::toThriftList(rdwaTerminalServers_));
         data.__set_gatewayServers(QGatewayServerData::toThriftList(rdwaGatewayServers_));
         data.__set_stdValues(QStandardSettingsData::toThriftList(rdwaStandardSettings_));
-        data.__set_workstationAgents(QVLWSAgentData::toThriftList(rdwaWorkstationAgents_));
+        // Swapped in: a copy would leave the agents' passwords in freed memory.
+        auto agents = QVLWSAgentData::toThriftList(rdwaWorkstationAgents_);
+        data.workstationAgents.swap(agents);
+        data.__isset.workstationAgents = true;
         data.__set_allowList(QAllowListData::toThrift(rdwaAllowList_));
         // The configuration keeps the marker it was loaded with.
         data.__set_config(QServerConfig::toThrift(rdwaServerConfig_));

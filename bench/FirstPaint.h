@@ -2,7 +2,9 @@
 
 // For the start-up benchmark's child programs: reports the moment the first
 // frame of a window has been painted, as CLOCK_MONOTONIC nanoseconds on
-// standard output ("first-frame-ns <n>"), and ends the process at once.
+// standard output ("first-frame-ns <n>"), with the processor time the
+// process had used by then, every thread ("first-frame-cpu-ns <n>"), and
+// ends the process at once.
 //
 // The first paint event of the top-level widget starts the frame; its
 // children are painted in the same pass, so the frame is complete when the
@@ -50,7 +52,11 @@ protected:
             QTimer::singleShot(0, [this] {
                 if (before_)
                     before_();
-                std::printf("first-frame-ns %lld\n", monotonicNs());
+                const long long painted = monotonicNs();
+                timespec cpu{};
+                clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+                std::printf("first-frame-ns %lld\nfirst-frame-cpu-ns %lld\n", painted,
+                            static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
                 std::fflush(stdout);
                 const QString grab = qEnvironmentVariable("QUORVANE_BENCH_GRAB");
                 if (!grab.isEmpty())

@@ -4,7 +4,9 @@
 // texts: what the first-click and Connect benchmarks' plain sides show. The
 // texts (and places, fonts, pictures) are taken from the console's page as it
 // was shown (shownTexts) and shown again in plain widgets under a grid layout
-// (showPlainPage).
+// (showPlainPage); what stood in the shown tab of a tab widget stands in that
+// tab's page, under a grid layout of its own, as a plain program's form puts
+// a tab's content into its tab.
 
 #include "Painted.h"
 #include "tlogo.h"
@@ -15,7 +17,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGridLayout>
@@ -23,6 +27,7 @@
 #include <QHeaderView>
 #include <QImage>
 #include <QLabel>
+#include <QHash>
 #include <QLineEdit>
 #include <QMap>
 #include <QPixmap>
@@ -37,6 +42,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace quorvane::bench {
@@ -62,23 +68,40 @@ struct TableTexts {
     QVector<int> kinds;
     QStringList fonts;
     QVector<QImage> pictures;
+    // A label's alignment (0 for the other kinds).
+    QVector<int> alignments;
+    // Where each of the other texts stood: the row (among these) of the tab
+    // widget whose shown tab held it, -1 for the page itself; and for a tab
+    // widget, where its shown tab's page lay on the page (null for the
+    // others).
+    QVector<int> containers;
+    QVector<QRect> panes;
+    // An item view's tab widget: its row among the page's other texts, -1
+    // for the page itself.
+    int container = -1;
 };
 
 // The kinds of widget that show the page's other texts.
+// A label that wraps its text is a WrappedLabelKind (a plain label that
+// wraps too: its height asked for each width its layout tries).
 enum WidgetKind { LabelKind, PushButtonKind, CheckBoxKind, RadioButtonKind, LineEditKind, ComboBoxKind,
-                  GroupBoxKind, TabBarKind, TabWidgetKind, PictureKind, FrameKind };
+                  GroupBoxKind, TabBarKind, TabWidgetKind, PictureKind, FrameKind, WrappedLabelKind };
 
 inline QDataStream& operator<<(QDataStream& out, const TableTexts& texts)
 {
     return out << texts.headers << texts.rows << texts.geometry << texts.horizontalHeader << texts.verticalHeader
                << texts.columnWidths << texts.rowHeight << texts.places << texts.kinds << texts.fonts
-               << texts.pictures;
+               << texts.pictures << texts.alignments << texts.containers << texts.panes << qint32(texts.container);
 }
 
 inline QDataStream& operator>>(QDataStream& in, TableTexts& texts)
 {
-    return in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
-        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds >> texts.fonts >> texts.pictures;
+    qint32 container = -1;
+    in >> texts.headers >> texts.rows >> texts.geometry >> texts.horizontalHeader >> texts.verticalHeader
+        >> texts.columnWidths >> texts.rowHeight >> texts.places >> texts.kinds >> texts.fonts >> texts.pictures
+        >> texts.alignments >> texts.containers >> texts.panes >> container;
+    texts.container = container;
+    return in;
 }
 
 // The texts each page showed, by its side-bar entry.
@@ -154,15 +177,30 @@ inline void takeViewShape(const QAbstractItemView* view, QWidget* page, const QV
     }
 }
 
+// The tab widget whose shown tab holds `widget` on `page` (none outside every
+// tab widget), as its row among the page's other texts (`tabRows`), -1 for
+// the page itself.
+inline int containerRow(const QWidget* widget, const QWidget* page, const QHash<const QWidget*, int>& tabRows)
+{
+    for (const QWidget* up = widget->parentWidget(); up && up != page; up = up->parentWidget()) {
+        if (qobject_cast<const QTabWidget*>(up))
+            return tabRows.value(up, -1);
+    }
+    return -1;
+}
+
 // The texts the page shows outside item views, one per row, with where it
 // showed each and in which font: labels, buttons, fields, group and tab
 // titles (a tab widget with its tabs' titles and its pane's frame); and the
-// lines and boxes of plain frames.
-inline TableTexts widgetTexts(QWidget* page)
+// lines and boxes of plain frames. Each stands in the page or in the shown
+// tab of a tab widget among them (`tabRows`: each such tab widget's row).
+inline TableTexts widgetTexts(QWidget* page, QHash<const QWidget*, int>* tabRowsOut = nullptr)
 {
     TableTexts texts;
     texts.headers << QString();
-    auto add = [&texts, page](const QString& text, const QWidget* widget, WidgetKind kind, bool always = false) {
+    QHash<const QWidget*, int> tabRows;
+    auto add = [&texts, &tabRows, page](const QString& text, const QWidget* widget, WidgetKind kind,
+                                        bool always = false) {
         if (text.isEmpty() && !always)
             return;
         texts.rows << QVector<QString>{text};
@@ -170,28 +208,40 @@ inline TableTexts widgetTexts(QWidget* page)
         texts.kinds << kind;
         texts.fonts << (widget->font() == QApplication::font(widget) ? QString() : widget->font().toString());
         texts.pictures << QImage();
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        texts.alignments << (label ? int(label->alignment()) : 0);
+        texts.containers << containerRow(widget, page, tabRows);
+        QRect pane;
+        if (const auto* tabs = qobject_cast<const QTabWidget*>(widget); tabs && tabs->currentWidget()) {
+            pane = QRect(tabs->currentWidget()->mapTo(page, QPoint(0, 0)), tabs->currentWidget()->size());
+            tabRows.insert(tabs, texts.rows.size() - 1);
+        }
+        texts.panes << pane;
     };
     // A picture the page paints (a logo, a label's pixmap), at its place.
-    auto addPicture = [&texts](const QImage& image, const QRect& place) {
+    auto addPicture = [&texts, &tabRows, page](const QImage& image, const QRect& place, const QWidget* widget) {
         texts.rows << QVector<QString>{QString()};
         texts.places << place;
         texts.kinds << PictureKind;
         texts.fonts << QString();
         texts.pictures << image;
+        texts.alignments << 0;
+        texts.containers << containerRow(widget, page, tabRows);
+        texts.panes << QRect();
     };
     for (QWidget* widget : page->findChildren<QWidget*>()) {
         if (!widget->isVisible())
             continue;
         if (auto* logo = qobject_cast<TLogo*>(widget); logo && logo->hasLogo()) {
             const QRect area = logo->area().toAlignedRect();
-            addPicture(logo->grab(area).toImage(), QRect(logo->mapTo(page, area.topLeft()), area.size()));
+            addPicture(logo->grab(area).toImage(), QRect(logo->mapTo(page, area.topLeft()), area.size()), logo);
         } else if (auto* label = qobject_cast<QLabel*>(widget)) {
             const QPixmap pixmap = label->pixmap(Qt::ReturnByValue);
             if (!pixmap.isNull())
-                addPicture(pixmap.toImage(), QRect(label->mapTo(page, QPoint(0, 0)), label->size()));
+                addPicture(pixmap.toImage(), QRect(label->mapTo(page, QPoint(0, 0)), label->size()), label);
         }
         if (auto* label = qobject_cast<QLabel*>(widget))
-            add(label->text(), label, LabelKind);
+            add(label->text(), label, label->wordWrap() ? WrappedLabelKind : LabelKind);
         else if (qobject_cast<QCheckBox*>(widget))
             add(static_cast<QAbstractButton*>(widget)->text(), widget, CheckBoxKind, true);
         else if (qobject_cast<QRadioButton*>(widget))
@@ -222,12 +272,14 @@ inline TableTexts widgetTexts(QWidget* page)
                     frame, FrameKind);
         }
     }
+    if (tabRowsOut)
+        *tabRowsOut = tabRows;
     return texts;
 }
 
 // The plain widget that shows one of the page's other texts (or pictures)
-// as the page's widget of that kind did.
-inline QWidget* plainWidget(int kind, const QString& text, const QImage& picture, QWidget* parent)
+// as the page's widget of that kind did (a label with its alignment).
+inline QWidget* plainWidget(int kind, const QString& text, const QImage& picture, QWidget* parent, int alignment = 0)
 {
     switch (kind) {
     case PushButtonKind:
@@ -252,7 +304,8 @@ inline QWidget* plainWidget(int kind, const QString& text, const QImage& picture
         return bar;
     }
     case TabWidgetKind: {
-        // Empty pages: what they showed is among the other texts.
+        // Empty pages: what the shown one held goes into it afterwards
+        // (PlainWidgets).
         auto* tabs = new QTabWidget(parent);
         QStringList titles = text.split(QLatin1Char('\n'));
         const int current = titles.takeFirst().toInt();
@@ -277,6 +330,9 @@ inline QWidget* plainWidget(int kind, const QString& text, const QImage& picture
     default: {
         auto* label = new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
+        if (alignment)
+            label->setAlignment(Qt::Alignment(alignment));
+        label->setWordWrap(kind == WrappedLabelKind);
         label->setText(text);
         return label;
     }
@@ -287,6 +343,8 @@ inline QWidget* plainWidget(int kind, const QString& text, const QImage& picture
 inline QVector<TableTexts> shownTexts(QWidget* page)
 {
     QVector<TableTexts> tables;
+    QHash<const QWidget*, int> tabRows;
+    TableTexts others = widgetTexts(page, &tabRows);
     for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>()) {
         const QAbstractItemModel* model = view->model();
         if (!view->isVisible() || !model)
@@ -309,9 +367,9 @@ inline QVector<TableTexts> shownTexts(QWidget* page)
             texts.rows << cells;
         }
         takeViewShape(view, page, columns, texts);
+        texts.container = containerRow(view, page, tabRows);
         tables.push_back(std::move(texts));
     }
-    TableTexts others = widgetTexts(page);
     if (!others.rows.isEmpty())
         tables.push_back(std::move(others));
     return tables;
@@ -369,55 +427,109 @@ struct PlaceGrid {
     }
 };
 
-// The page's texts shown again in `window` (on screen already), laid out as
-// a plain program lays out a page: one widget holds them all in a grid
-// layout whose rows and columns are those the page's widgets stand on, so
-// that the layout asks each widget its size hints (its text measured) and
-// places it where the page showed it. Each item view's texts are in a plain
-// QTableView of the view's headers, column widths and row height; the
-// page's other texts are in plain widgets of the kinds that showed them, in
-// their fonts. The widgets go with what is answered.
-inline std::vector<std::unique_ptr<QWidget>> showPlainPage(const QVector<TableTexts>& tables, QWidget* window)
+// The page's texts in plain widgets under `root` (a widget without a layout
+// yet), laid out as a plain program lays out a page: one grid layout whose
+// rows and columns are those the page's widgets stand on, so that the layout
+// asks each widget its size hints (its text measured) and places it where
+// the page showed it; what stood in the shown tab of a tab widget stands in
+// that tab's page, under a grid of its own of the lines its widgets stand
+// on there. Each item view's texts are in a plain QTableView of the view's
+// headers, column widths and row height; the page's other texts are in plain
+// widgets of the kinds that showed them, in their fonts. `extras` are the
+// caller's own widgets on the page, with their places; `whole` is the place
+// of a table of texts that had none (a page that showed nothing).
+inline void addPlainWidgets(const QVector<TableTexts>& tables, QWidget* root,
+                            const std::vector<std::pair<QWidget*, QRect>>& extras, const QRect& whole)
 {
-    std::vector<std::unique_ptr<QWidget>> views;
     const TableTexts none;
     const int count = std::max(1, tables.size());
-    // Where each widget goes.
-    std::vector<QRect> places;
+    auto table = [&](int i) -> const TableTexts& { return i < tables.size() ? tables[i] : none; };
+    auto isOthers = [](const TableTexts& texts) { return !texts.geometry.isValid() && !texts.places.isEmpty(); };
+    // The page's other texts (the one table of them): their rows name the
+    // tab widgets the rest stands in.
+    int othersIndex = -1;
+    for (int i = 0; i < count && othersIndex < 0; ++i) {
+        if (isOthers(table(i)))
+            othersIndex = i;
+    }
+    const TableTexts& others = othersIndex >= 0 ? table(othersIndex) : none;
+    auto paneOf = [&](int row) {
+        return row >= 0 && row < others.panes.size() && !others.panes.at(row).isNull() ? row : -1;
+    };
+    // Where each widget goes, by the container it stands in (-1: the root),
+    // relative to that container.
+    QMap<int, std::vector<QRect>> places;
+    auto origin = [&](int container) {
+        return container < 0 ? QPoint(0, 0) : others.panes.at(container).topLeft();
+    };
+    for (const auto& extra : extras)
+        places[-1].push_back(extra.second);
     for (int i = 0; i < count; ++i) {
-        const TableTexts& texts = i < tables.size() ? tables[i] : none;
-        if (!texts.geometry.isValid() && !texts.places.isEmpty()) {
-            for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row)
-                places.push_back(texts.places.at(row));
+        const TableTexts& texts = table(i);
+        if (isOthers(texts)) {
+            for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
+                const int container = i == othersIndex ? paneOf(texts.containers.value(row, -1)) : -1;
+                places[container].push_back(texts.places.at(row).translated(-origin(container)));
+            }
         } else {
-            places.push_back(texts.geometry.isValid() ? texts.geometry : window->rect());
+            const int container = paneOf(texts.container);
+            places[container].push_back((texts.geometry.isValid() ? texts.geometry : whole).translated(-origin(container)));
         }
     }
-    const PlaceGrid cells(places);
-    auto page = std::make_unique<QWidget>(window);
-    auto* grid = new QGridLayout(page.get());
-    cells.shape(grid);
+    // Each container's grid, made when its widget is.
+    struct Container {
+        QGridLayout* grid = nullptr;
+        PlaceGrid cells{std::vector<QRect>()};
+    };
+    QMap<int, Container> containers;
+    auto makeContainer = [&](int container, QWidget* widget) {
+        Container made;
+        made.cells = PlaceGrid(places.value(container));
+        made.grid = new QGridLayout(widget);
+        made.cells.shape(made.grid);
+        containers.insert(container, made);
+    };
+    makeContainer(-1, root);
+    auto addTo = [&](int container, QWidget* widget, const QRect& place) {
+        const auto found = containers.constFind(container);
+        const Container& in = found != containers.constEnd() ? *found : containers[-1];
+        const int at = found != containers.constEnd() ? container : -1;
+        in.cells.add(in.grid, widget, place.translated(-origin(at)));
+    };
+    auto parentOf = [&](int container) {
+        const auto found = containers.constFind(container);
+        return found != containers.constEnd() ? found->grid->parentWidget() : root;
+    };
+    for (const auto& extra : extras)
+        addTo(-1, extra.first, extra.second);
     // The page's other texts first: the widgets they stand beside (and the
-    // group boxes and tab panes they stand in) are below the views.
+    // group boxes and tab panes they stand in) are below the views. A tab
+    // widget comes before what its shown tab holds.
     for (int i = 0; i < count; ++i) {
-        const TableTexts& texts = i < tables.size() ? tables[i] : none;
-        if (texts.geometry.isValid() || texts.places.isEmpty())
+        const TableTexts& texts = table(i);
+        if (!isOthers(texts))
             continue;
         for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
-            QWidget* widget =
-                plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0), texts.pictures.value(row), page.get());
+            const int container = i == othersIndex ? paneOf(texts.containers.value(row, -1)) : -1;
+            QWidget* widget = plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0),
+                                          texts.pictures.value(row), parentOf(container), texts.alignments.value(row));
             QFont font;
             const QString fontName = texts.fonts.value(row);
             if (!fontName.isEmpty() && font.fromString(fontName))
                 widget->setFont(font);
-            cells.add(grid, widget, texts.places.at(row));
+            addTo(container, widget, texts.places.at(row));
+            if (i == othersIndex && paneOf(row) == row) {
+                if (auto* tabs = qobject_cast<QTabWidget*>(widget); tabs && tabs->currentWidget())
+                    makeContainer(row, tabs->currentWidget());
+            }
         }
     }
     for (int i = 0; i < count; ++i) {
-        const TableTexts& texts = i < tables.size() ? tables[i] : none;
-        if (!texts.geometry.isValid() && !texts.places.isEmpty())
+        const TableTexts& texts = table(i);
+        if (isOthers(texts))
             continue;
-        auto* view = new QTableView(page.get());
+        const int container = paneOf(texts.container);
+        auto* view = new QTableView(parentOf(container));
         view->setModel(new PlainTextModel(texts, view));
         if (texts.geometry.isValid()) {
             view->horizontalHeader()->setVisible(texts.horizontalHeader);
@@ -429,9 +541,27 @@ inline std::vector<std::unique_ptr<QWidget>> showPlainPage(const QVector<TableTe
                 view->verticalHeader()->setDefaultSectionSize(texts.rowHeight);
             }
         }
-        cells.add(grid, view, texts.geometry.isValid() ? texts.geometry : window->rect());
+        addTo(container, view, texts.geometry.isValid() ? texts.geometry : whole);
     }
+}
+
+// The page's texts shown again in `window` (on screen already), as
+// addPlainWidgets lays them out. The widgets go with what is answered.
+//
+// Each new widget has asked to be polished (a posted request, which a push
+// button answers by asking its parent's layout again): the requests are
+// answered before the page is shown, as a program that made its pages at
+// the start has answered them long before a page is first shown. Answered
+// after it, the button in a tab's page asks that page's layout again once
+// the window has painted, and the layouts up to the page's and the paint go
+// once more.
+inline std::vector<std::unique_ptr<QWidget>> showPlainPage(const QVector<TableTexts>& tables, QWidget* window)
+{
+    std::vector<std::unique_ptr<QWidget>> views;
+    auto page = std::make_unique<QWidget>(window);
+    addPlainWidgets(tables, page.get(), {}, window->rect());
     page->setGeometry(window->rect());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     page->show();
     views.push_back(std::move(page));
     return views;

@@ -9,14 +9,16 @@
 // The window: a QMainWindow of the console's title and size, a menu bar with
 // its menus (and their entries), an empty status bar, and as its central
 // widget one grid layout whose rows and columns are the lines the console's
-// widgets stood on (PlainPage.h's PlaceGrid): a QListWidget for the side bar
-// (its shown entries with their icons, read as QIcon(":/icons/<name>.svg"),
-// above their names, the first selected, the entries the console showed off
-// disabled), and each of the other texts of the window (the page's banner,
-// tab titles and labels, the buttons below) in a plain widget of the kind
-// that showed it, in the font the console's widget was painted in (the
-// family it resolved to), its picture (the banner's logo) a QLabel. The
-// central widget is off where the console's was (no session).
+// widgets stood on (PlainPage.h's addPlainWidgets): a QListWidget for the
+// side bar (its shown entries with their icons, read as
+// QIcon(":/icons/<name>.svg"), above their names, the first selected, the
+// entries the console showed off disabled), and each of the other texts of
+// the window (the page's banner, tab titles and labels, the buttons below)
+// in a plain widget of the kind that showed it, in the font the console's
+// widget was painted in (the family it resolved to), its picture (the
+// banner's logo) a QLabel; what stood in the shown tab of a tab widget
+// stands in that tab's page. The central widget is off where the console's
+// was (no session).
 
 #include "PlainPage.h"
 
@@ -192,17 +194,6 @@ inline QMainWindow* plainStartWindow(const StartPicture& picture)
     window->statusBar()->setSizeGripEnabled(false);
 
     auto* central = new QWidget(window);
-    std::vector<QRect> places{picture.sideBar};
-    for (const TableTexts& texts : picture.texts) {
-        if (texts.geometry.isValid())
-            places.push_back(texts.geometry);
-        for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row)
-            places.push_back(texts.places.at(row));
-    }
-    const PlaceGrid cells(places);
-    auto* grid = new QGridLayout(central);
-    cells.shape(grid);
-
     auto* list = new QListWidget(central);
     list->setViewMode(QListView::IconMode);
     list->setFlow(QListView::TopToBottom);
@@ -219,34 +210,8 @@ inline QMainWindow* plainStartWindow(const StartPicture& picture)
     }
     list->setCurrentRow(0);
     list->setFixedWidth(picture.sideBar.width());
-    cells.add(grid, list, picture.sideBar);
-
-    // The other texts, then the views (the widgets stand in group boxes and
-    // tab panes: those come first, below them).
-    for (const TableTexts& texts : picture.texts) {
-        if (texts.geometry.isValid())
-            continue;
-        for (int row = 0; row < texts.rows.size() && row < texts.places.size(); ++row) {
-            QWidget* widget =
-                plainWidget(texts.kinds.value(row), texts.rows.at(row).value(0), texts.pictures.value(row), central);
-            QFont font;
-            const QString fontName = texts.fonts.value(row);
-            if (!fontName.isEmpty() && font.fromString(fontName))
-                widget->setFont(font);
-            cells.add(grid, widget, texts.places.at(row));
-        }
-    }
-    for (const TableTexts& texts : picture.texts) {
-        if (!texts.geometry.isValid())
-            continue;
-        auto* view = new QTableView(central);
-        view->setModel(new PlainTextModel(texts, view));
-        view->horizontalHeader()->setVisible(texts.horizontalHeader);
-        view->verticalHeader()->setVisible(texts.verticalHeader);
-        for (int column = 0; column < texts.columnWidths.size(); ++column)
-            view->setColumnWidth(column, texts.columnWidths.at(column));
-        cells.add(grid, view, texts.geometry);
-    }
+    // The other texts beside the side bar, in the tabs that held them.
+    addPlainWidgets(picture.texts, central, {{list, picture.sideBar}}, QRect(QPoint(0, 0), picture.size));
     central->setEnabled(picture.centralEnabled);
     window->setCentralWidget(central);
     window->resize(picture.size);

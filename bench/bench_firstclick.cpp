@@ -1,66 +1,75 @@
 // First-click benchmark: what the administrator waits for when a side-bar
 // entry is clicked for the first time after a Connect, until its page is
-// painted, against a plain QTableView over a plain model holding the same
-// texts, shown for the first time.
+// painted, against a plain program that shows the same texts in plain
+// widgets, showing that page for the first time.
 //
 //   bench_firstclick [N] [runs]   (defaults: 10000, 10)
 //   bench_firstclick [N] serve    seeds and serves the stand-in, prints the
-//                                 command of one run (for a profiler) and
-//                                 waits for its standard input to close
+//                                 commands of one run of each side (the
+//                                 console's, then the plain one's; for a
+//                                 profiler) and waits for its standard
+//                                 input to close
 //
 // The stand-in is seeded at scale N (seedAtScale, StandinScale.h) with N
 // gateway connections and N web-client sessions besides. A page is built
-// on its first show, so every run is a fresh process (this program with
-// "--child"): the real window, 1280 x 800 and shown, connects, then each
-// side-bar entry but the server's is clicked in turn, and then the server's
-// (built and filled with the window, which shows it at the start: its first
-// click comes after the other pages, so that their figures stay as they
-// were). The console's clock runs from the click until the page has been
-// painted (the first figure) and on until the window is quiet: a round of
-// events delivers no layout request, paint, queued call or zero-time timer
-// (the second figure; a fill or a second layout pass left for later shows
-// here). The plain side shows the texts the page shows in plain table
-// models: of each item view every row of every shown column with the header
-// titles, in a QTableView at the view's place and size with the headers it
-// showed, its shown columns' widths and its rows' height (the same cells
-// painted); the texts of its labels, buttons, fields, group and tab titles
-// in plain widgets of those kinds (labels as plain text), in the fonts it
-// showed them in, laid out as a plain program would: one grid layout whose
-// rows and columns are the lines the page's widgets stand on, which asks
-// every widget its size hints (texts measured) and puts it at the place and
-// size the page showed it (views in the same grid); its tab widgets as plain QTabWidgets with empty pages and the same
-// titles (so that the pane is painted too), its plain frames (the banner's
-// line) as QFrames of their style, and its pictures (the banner's logo) as
-// labels showing the same image. It times those widgets, created in a window
-// of the page's size that is already on screen, to the same two ends, and
-// makes the remote
-// calls the console's click made, with bare generated clients over a
-// connection of its own made before (the page's status, for the gateway and
-// the web client), queued when the views are shown so that they run in the
-// round of events that paints them, as the console's tab asks when it is
-// shown: both clocks run until they have answered. The texts, and the calls
-// from the stand-in's journal,
-// are taken by a first run, whose figures are not counted,
-// so that either side can go first: the order changes from page to page and
-// from run to run. Before the first click each side has painted once
-// (the console its window with the server page, the plain side views over
-// each page's texts in turn), so that neither pays a cold start the other
-// does not: the glyphs of every page's texts and the style's cached
-// pictures of its widgets are made then, not by whichever side of a click
-// goes first. Each side's clock starts in its own window made the active
-// one (makeActive), as the window a user clicks in is. Whatever a side
-// left for later runs before the other side starts, on no clock.
+// on its first show, so every run is a fresh process of each side (this
+// program with "--child" and with "--plain"), the sides taking turns going
+// first from run to run; neither process holds anything of the other, so
+// that each runs its pages' code as cold as a program of its own would: the
+// glyphs of a page's texts and the style's cached pictures of its widgets
+// are made by the side's own click.
+//
+// The console's run: the real window, 1280 x 800 and shown, connects (its
+// server page built, filled and painted), then each side-bar entry but the
+// server's is clicked in turn, and then the server's (built and filled with
+// the window, which shows it at the start: its first click comes after the
+// other pages, so that their figures stay as they were). Its clock runs
+// from the click until the page has been painted (the first figure) and on
+// until the window is quiet: a round of events delivers no layout request,
+// paint, queued call or zero-time timer (the second figure; a fill or a
+// second layout pass left for later shows here).
+//
+// The plain run, in the console's application style, shows the texts each
+// page showed, in the same order, in a window of the page's size already on
+// screen that first showed the server page's texts, as the console's window
+// did at the start (PlainPage.h): of each item view every row of every
+// shown column with the header titles, in a QTableView at the view's place
+// and size with the headers it showed, its shown columns' widths and its
+// rows' height (the same cells painted); the texts of its labels, buttons,
+// fields, group and tab titles in plain widgets of those kinds (labels as
+// plain text, of the same alignment, wrapping where the page's wrapped), in
+// the fonts it showed them in, laid out as a plain program would: one grid
+// layout whose rows and columns are the lines the page's widgets stand on,
+// which asks every widget its size hints (texts measured) and puts it at
+// the place and size the page showed it; its tab widgets as plain
+// QTabWidgets with the same titles, what stood in the shown tab in that
+// tab's page under a grid of its own; its plain frames (the banner's line)
+// as QFrames of their style, and its pictures (the banner's logo) as labels
+// showing the same image. The requests to be polished its new widgets
+// posted are answered before the page is shown, as a program that made its
+// pages at the start answered them long before. It times those widgets to
+// the same two ends, and makes the remote calls the console's click made,
+// with bare generated clients over a connection of its own that made each
+// of them once before (the page's status, for the gateway and the web
+// client), queued when the views are shown so that they run in the round of
+// events that paints them, as the console's tab asks when it is shown: both
+// clocks run until they have answered. The texts, and the calls from the
+// stand-in's journal, are taken by a first console run, whose figures are
+// not counted. Each side's clock starts in its window made the active one
+// (makeActive), as the window a user clicks in is. Whatever a side left for
+// later runs before its next click, on no clock.
 //
 // Prints, per page, both times and the per-pair ratio (min, median, max over
 // the runs) to the first paint and to quiet, with the rows the page showed;
 // the server page's click is marked as the re-show it is.
 //
-// Under callgrind (valgrind --tool=callgrind --instr-atstart=no, on the
+// Under callgrind (valgrind --tool=callgrind --instr-atstart=no, on a
 // command that "serve" prints), QUORVANE_BENCH_PROFILE=<side-bar entry>
-// collects that page's click only, and then its plain side only, each
-// dumped on its own ("console <entry>", "plain <entry>"), so that the two
-// compare by inclusive cost without the connect and the load around them;
-// instrumentation holds for every thread, so the console's workers count.
+// collects that page's click only (QUORVANE_BENCH_PROFILE='*': every
+// click, each dumped on its own), dumped as "console <entry>" or "plain
+// <entry>", so that the two sides compare by inclusive cost without the
+// connect and the load around them; instrumentation holds for every thread,
+// so the console's workers count.
 //
 // QUORVANE_BENCH_PAINTS=1 prints on standard error, after each side of
 // each click, the paint events of every widget painted (its class, name and
@@ -85,6 +94,7 @@
 #include "webclient/WebClientStandin.h"
 
 #include "Page.h"
+#include "readablestyle.h"
 #include "sidebar.h"
 #include "PlainPage.h"
 #include "tlogo.h"
@@ -350,12 +360,49 @@ ClickCalls readClickCalls(const QString& path)
     return calls;
 }
 
-// A run of the child: arguments host, port, logon name, password, the
-// server's certificate fingerprint, the file of the pages' texts and the
-// run's number. Run 0 takes the texts and writes them to the file (its
-// figures are not counted), and marks each click's calls in the journal
-// with a ping before and after it; the later runs read the texts and the
-// calls.
+// What the console's first run took for the plain side: each page's texts
+// by side-bar entry, the entries in the order they were clicked, the entry
+// of the page the window showed at the start, and the pages' size.
+struct CapturedPages {
+    ShownTexts texts;
+    QStringList order;
+    QString startPage;
+    QSize size;
+};
+
+bool writeCapturedPages(const QString& path, const CapturedPages& pages)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QDataStream out(&file);
+    out << pages.texts << pages.order << pages.startPage << pages.size;
+    return out.status() == QDataStream::Ok;
+}
+
+bool readCapturedPages(const QString& path, CapturedPages& pages)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QDataStream in(&file);
+    in >> pages.texts >> pages.order >> pages.startPage >> pages.size;
+    return in.status() == QDataStream::Ok && !pages.texts.isEmpty() && !pages.order.isEmpty();
+}
+
+// Whether QUORVANE_BENCH_PROFILE asks for the click on `entry` ("*": every
+// click).
+bool profiles(const QString& profile, const QString& entry)
+{
+    return !profile.isEmpty() && (profile == QLatin1String("*") || profile == entry);
+}
+
+// The console's run of the child: arguments host, port, logon name,
+// password, the server's certificate fingerprint, the file of the pages'
+// texts and the run's number. Run 0 takes the texts and writes them to the
+// file (its figures are not counted), and marks each click's calls in the
+// journal with a ping before and after it; the later runs time the clicks
+// alone, in a process of their own.
 int runChild(const QStringList& arguments)
 {
     useOwnSettings();
@@ -365,16 +412,118 @@ int runChild(const QStringList& arguments)
         || !console.showConnected())
         return 1;
     const QString textsPath = arguments.at(5);
-    const int run = arguments.at(6).toInt();
-    const bool capture = run == 0;
-    // The plain side's connection, logged on before anything is timed.
+    const bool capture = arguments.at(6).toInt() == 0;
+    // The first run's connection of its own marks the clicks in the journal.
+    std::unique_ptr<BareClient> bare;
+    if (capture) {
+        bare = std::make_unique<BareClient>(arguments.at(0).toStdString(), arguments.at(1).toInt(),
+                                            arguments.at(4).toStdString());
+        const QStringList account = arguments.at(2).split(QLatin1Char('\\'));
+        bare->connect();
+        bare->logOn(account.value(1).toStdString(), account.value(0).toStdString(), arguments.at(3).toStdString());
+    }
+
+    auto* window = console.window();
+    auto* bar = window->findChild<SideBar*>(QStringLiteral("m_sideBar"));
+    if (!bar || !window->sideBarPage(0))
+        return 1;
+    const QString profile = qEnvironmentVariable("QUORVANE_BENCH_PROFILE");
+    const QString shots = qEnvironmentVariable("QUORVANE_BENCH_SHOTS");
+    CapturedPages captured;
+    captured.size = window->sideBarPage(0)->size();
+
+    // `reshow`: the page was built and painted before its click (the server
+    // page, shown at the start).
+    auto click = [&](int index, QAction* entry, veltrano::gui::Page* page, bool reshow) {
+        // The click's calls stand between two pings in the journal.
+        if (capture)
+            bare->call("qv:ping");
+        Settled consoleSide;
+        makeActive(window);
+        {
+            WorkWatch watch(page);
+            const PaintTally tally("console " + entry->text().toUtf8());
+            if (watch.tracing()) {
+                timespec cpu{};
+                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+                std::fprintf(stderr, "console %s (window thread's processor time %.3f ms)\n",
+                             qPrintable(entry->text()), double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
+            }
+            profiled(profiles(profile, entry->text()), "console " + entry->text().toUtf8(), [&] {
+                const auto start = std::chrono::steady_clock::now();
+                bar->selectActionAt(index);
+                consoleSide = runUntilQuiet(watch, start);
+            });
+        }
+        // What the click left for later (a late repaint of the window, a
+        // timer) runs here, on no clock.
+        settle();
+        if (!shots.isEmpty())
+            saveShots(shots, entry->text(), page);
+        int tables = 0;
+        int rows = 0;
+        if (capture) {
+            const QVector<TableTexts> texts = shownTexts(page);
+            captured.texts.insert(entry->text(), texts);
+            captured.order << entry->text();
+            tables = texts.size();
+            for (const TableTexts& table : texts)
+                rows += table.rows.size();
+        }
+        std::printf("page %s %.3f %.3f %d %d %d\n", qPrintable(entry->text()), consoleSide.paintedMs,
+                    consoleSide.quietMs, tables, rows, reshow ? 1 : 0);
+        std::fflush(stdout);
+    };
+
+    const QList<QAction*> entries = bar->findChildren<QAction*>();
+    for (int index = 1; index < entries.size(); ++index) {
+        QAction* entry = entries.at(index);
+        veltrano::gui::Page* page = window->sideBarPage(index);
+        if (!entry->isVisible() || !entry->isEnabled() || !page)
+            continue;
+        click(index, entry, page, false);
+    }
+    // The server page, shown at the start, is first clicked after them all.
+    if (!entries.isEmpty()) {
+        captured.startPage = entries.at(0)->text();
+        click(0, entries.at(0), window->sideBarPage(0), true);
+    }
+    if (capture) {
+        bare->call("qv:ping");
+        if (!writeCapturedPages(textsPath, captured))
+            return 1;
+        bare->close();
+    }
+    console.disconnect();
+    console.shutdown();
+    return 0;
+}
+
+// The plain side's run, a process of its own as the console's: the same
+// arguments, the console's application style. Its window of the pages'
+// size is shown before anything is
+// timed, and shows the texts of the page the console's window showed at the
+// start once, as a plain program shows its first page (the console's window
+// was painted with its page before its first click); each page's click
+// then shows that page's texts in plain widgets (PlainPage.h) in the order
+// the console clicked them, until painted and quiet, and makes the remote
+// calls the console's click made, queued when the views are shown, so that
+// they run in the round of events that paints them, as the console's tab
+// asks when it is shown: both clocks run until they have answered. Its
+// connection makes each of those calls once before anything is timed. A
+// page's widgets go after its click, on no clock.
+int runPlain(const QStringList& arguments)
+{
+    CapturedPages captured;
+    if (arguments.size() < 7 || !readCapturedPages(arguments.at(5), captured))
+        return 1;
+    const ClickCalls clickCalls = readClickCalls(arguments.at(5) + QStringLiteral(".calls"));
     BareClient bare(arguments.at(0).toStdString(), arguments.at(1).toInt(), arguments.at(4).toStdString());
     {
         const QStringList account = arguments.at(2).split(QLatin1Char('\\'));
         bare.connect();
         bare.logOn(account.value(1).toStdString(), account.value(0).toStdString(), arguments.at(3).toStdString());
     }
-    const ClickCalls clickCalls = capture ? ClickCalls() : readClickCalls(textsPath + QStringLiteral(".calls"));
     // Each call once before anything is timed: the stand-in serves each
     // connection on a thread of its own, whose first large answer costs it
     // memory the console's connection, busy since the load, already has.
@@ -382,43 +531,21 @@ int runChild(const QStringList& arguments)
         for (const QString& call : calls)
             bare.call(call.toStdString());
     }
-    ShownTexts captured;
-    if (!capture) {
-        QFile file(textsPath);
-        if (!file.open(QIODevice::ReadOnly))
-            return 1;
-        QDataStream in(&file);
-        in >> captured;
-        if (captured.isEmpty())
-            return 1;
-    }
-
-    auto* window = console.window();
-    auto* bar = window->findChild<SideBar*>(QStringLiteral("m_sideBar"));
-    if (!bar)
-        return 1;
     const QString profile = qEnvironmentVariable("QUORVANE_BENCH_PROFILE");
     const QString shots = qEnvironmentVariable("QUORVANE_BENCH_SHOTS");
 
-    // The plain side's window, on screen before anything is timed.
+    // The application's style is the console's, as it was for the plain side
+    // in the console's process: the same widgets drawn the same way, a group
+    // box's frame filled rather than stretched from the fusion style's
+    // picture (the same pixels, a fraction of the cost).
+    veltrano::gui::installReadableStyle();
     QWidget plainWindow;
-    plainWindow.resize(window->sideBarPage(0)->size());
+    plainWindow.resize(captured.size);
     plainWindow.show();
     {
         const PaintCounter shown(&plainWindow);
         untilPainted(shown);
     }
-    // The plain side of a page: its texts in QTableViews and plain labels,
-    // until painted and quiet; they go afterwards, on no clock. Each item
-    // view of the page has a plain view of its place, size, headers, column
-    // widths and row height; each of the page's other texts is a plain
-    // widget of the kind that showed it (a plain-text label, a button, a
-    // field, a group box, a tab bar), all under one grid layout that puts
-    // each at its place and size, so that the same picture is painted and
-    // laid out as a plain program would. The calls
-    // are queued when the views are shown, as the console's tab asks the
-    // server when it is shown: they run in the round of events that paints
-    // the views, and both clocks run until they have answered.
     auto plainSide = [&](const QVector<TableTexts>& tables, const QStringList& calls, bool profiling,
                          const QByteArray& name) {
         makeActive(&plainWindow);
@@ -464,92 +591,15 @@ int runChild(const QStringList& arguments)
         return settled;
     };
 
-    // The plain side's one-time start (its first views, their style and
-    // fonts), as the console's window had with the server page; and every
-    // page's texts shown once in their fonts and widgets, so that the glyphs
-    // and the style's cached pictures of a page are at hand for both sides
-    // of its click: otherwise the side that goes first pays for them.
-    for (const QVector<TableTexts>& texts : qAsConst(captured))
-        plainSide(texts, QStringList(), false, QByteArray());
-
-    int pageIndex = 0;
-    // `reshow`: the page was built and painted before its click (the server
-    // page, shown at the start).
-    auto click = [&](int index, QAction* entry, veltrano::gui::Page* page, bool reshow) {
-        const bool profiling = entry->text() == profile;
-        const bool plainFirst = !capture && (run + pageIndex) % 2 == 1;
-        ++pageIndex;
-
-        QVector<TableTexts> tables = captured.value(entry->text());
-        const QStringList calls = clickCalls.value(entry->text());
-        Settled plain;
-        if (plainFirst)
-            plain = plainSide(tables, calls, profiling, "plain " + entry->text().toUtf8());
-        // The click's calls stand between two pings in the journal.
-        if (capture)
-            bare.call("qv:ping");
-
-        Settled consoleSide;
-        makeActive(window);
-        {
-            WorkWatch watch(page);
-            const PaintTally tally("console " + entry->text().toUtf8());
-            if (watch.tracing()) {
-                timespec cpu{};
-                clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
-                std::fprintf(stderr, "console %s (window thread's processor time %.3f ms)\n",
-                             qPrintable(entry->text()), double(cpu.tv_sec) * 1e3 + double(cpu.tv_nsec) / 1e6);
-            }
-            profiled(profiling, "console " + entry->text().toUtf8(), [&] {
-                const auto start = std::chrono::steady_clock::now();
-                bar->selectActionAt(index);
-                consoleSide = runUntilQuiet(watch, start);
-            });
-        }
-        // What the click left for later (a late repaint of the window, a
-        // timer) runs here, on no clock.
-        settle();
-        if (!shots.isEmpty())
-            saveShots(shots, entry->text(), page);
-        if (capture) {
-            for (TableTexts& texts : shownTexts(page))
-                tables.append(std::move(texts));
-            captured.insert(entry->text(), tables);
-        }
-
-        if (!plainFirst)
-            plain = plainSide(tables, calls, profiling, "plain " + entry->text().toUtf8());
-
-        int rows = 0;
-        for (const TableTexts& texts : qAsConst(tables))
-            rows += texts.rows.size();
-        std::printf("page %s %.3f %.3f %.3f %.3f %d %d %d\n", qPrintable(entry->text()), consoleSide.paintedMs,
-                    consoleSide.quietMs, plain.paintedMs, plain.quietMs, tables.size(), rows, reshow ? 1 : 0);
+    // The first page, as the console's window showed it at the start.
+    plainSide(captured.texts.value(captured.startPage), QStringList(), false, QByteArray());
+    for (const QString& entry : qAsConst(captured.order)) {
+        const Settled plain = plainSide(captured.texts.value(entry), clickCalls.value(entry),
+                                        profiles(profile, entry), "plain " + entry.toUtf8());
+        std::printf("plain %s %.3f %.3f\n", qPrintable(entry), plain.paintedMs, plain.quietMs);
         std::fflush(stdout);
-    };
-
-    const QList<QAction*> entries = bar->findChildren<QAction*>();
-    for (int index = 1; index < entries.size(); ++index) {
-        QAction* entry = entries.at(index);
-        veltrano::gui::Page* page = window->sideBarPage(index);
-        if (!entry->isVisible() || !entry->isEnabled() || !page)
-            continue;
-        click(index, entry, page, false);
-    }
-    // The server page, shown at the start, is first clicked after them all.
-    if (!entries.isEmpty() && window->sideBarPage(0))
-        click(0, entries.at(0), window->sideBarPage(0), true);
-    if (capture) {
-        bare.call("qv:ping");
-        QFile file(textsPath);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
-        QDataStream out(&file);
-        out << captured;
     }
     bare.close();
-    console.disconnect();
-    console.shutdown();
     return 0;
 }
 
@@ -576,6 +626,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--child") == 0)
         return runChild(QApplication::arguments().mid(2));
+    if (argc > 1 && std::strcmp(argv[1], "--plain") == 0)
+        return runPlain(QApplication::arguments().mid(2));
 
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
     const bool serve = argc > 2 && std::strcmp(argv[2], "serve") == 0;
@@ -592,24 +644,33 @@ int main(int argc, char** argv)
     server.service<WebClientStandin>("wca").setSessions(sampleWebClientConnections(n));
     server.start();
     const StandinAccount account = server.adminAccount();
-    const QStringList childArguments = {QStringLiteral("--child"), QString::fromStdString(server.bindAddress()),
-                                        QString::number(server.port()),
-                                        QString::fromStdString(account.domain + "\\" + account.user),
-                                        QString::fromStdString(account.password),
-                                        QString::fromStdString(server.certificateFingerprint())};
+    const QStringList serverArguments = {QString::fromStdString(server.bindAddress()), QString::number(server.port()),
+                                         QString::fromStdString(account.domain + "\\" + account.user),
+                                         QString::fromStdString(account.password),
+                                         QString::fromStdString(server.certificateFingerprint())};
 
     const QTemporaryDir textsDir;
     const QString textsPath = textsDir.filePath(QStringLiteral("texts"));
+    // Each page's line of a run's output ("page" of the console, "plain" of
+    // the plain side), its fields after the first.
+    auto pageLines = [](const QByteArray& output, const char* kind, int fields) {
+        QVector<QList<QByteArray>> lines;
+        for (const QByteArray& line : output.split('\n')) {
+            QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == fields && parts.at(0) == kind) {
+                parts.removeFirst();
+                lines << parts;
+            }
+        }
+        return lines;
+    };
     // After the first run: each click's calls, between the pings that mark
     // them, into the file beside the texts, in the order the pages were
     // clicked (the run's "page" lines).
     auto writeClickCalls = [&](const QByteArray& output) {
         QStringList pages;
-        for (const QByteArray& line : output.split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() == 9 && fields.at(0) == "page")
-                pages << QString::fromUtf8(fields.at(1));
-        }
+        for (const QList<QByteArray>& line : pageLines(output, "page", 7))
+            pages << QString::fromUtf8(line.at(0));
         std::vector<std::string> calls;
         for (const auto& entry : server.journal().entries())
             calls.push_back(entry.serviceMethod());
@@ -634,13 +695,16 @@ int main(int argc, char** argv)
         }
         return true;
     };
-    auto runChildProcess = [&](int run, QByteArray* output) {
+    // The arguments of a child of either side for run `run`.
+    auto childArguments = [&](const char* side, int run) {
+        return QStringList{QString::fromLatin1(side)} << serverArguments << textsPath << QString::number(run);
+    };
+    auto runChildProcess = [&](const char* side, int run, QByteArray* output) {
         QProcess child;
         child.setStandardErrorFile(QProcess::nullDevice());
-        child.start(QCoreApplication::applicationFilePath(),
-                    QStringList(childArguments) << textsPath << QString::number(run));
+        child.start(QCoreApplication::applicationFilePath(), childArguments(side, run));
         if (!child.waitForFinished(300000) || child.exitCode() != 0) {
-            std::fprintf(stderr, "run %d failed\n", run);
+            std::fprintf(stderr, "run %d failed (%s)\n", run, side);
             return false;
         }
         if (output)
@@ -648,18 +712,21 @@ int main(int argc, char** argv)
         return true;
     };
 
+    // Run 0 takes the pages' texts for the plain side and the calls of each
+    // click; it is not counted.
+    QByteArray captureOutput;
+    server.journal().clear();
+    if (!runChildProcess("--child", 0, &captureOutput) || !writeClickCalls(captureOutput))
+        return 2;
+
     if (serve) {
-        // The texts first, so that the printed run has its plain side.
-        QByteArray output;
-        server.journal().clear();
-        if (!runChildProcess(0, &output) || !writeClickCalls(output))
-            return 2;
-        std::printf("%s", qPrintable(QCoreApplication::applicationFilePath()));
-        QStringList arguments = childArguments;
-        arguments << textsPath << QStringLiteral("2");
-        for (const QString& argument : qAsConst(arguments))
-            std::printf(" '%s'", qPrintable(argument));
-        std::printf("\n");
+        // The command of each side's run, the console's first.
+        for (const char* side : {"--child", "--plain"}) {
+            std::printf("%s", qPrintable(QCoreApplication::applicationFilePath()));
+            for (const QString& argument : childArguments(side, 2))
+                std::printf(" '%s'", qPrintable(argument));
+            std::printf("\n");
+        }
         std::fflush(stdout);
         while (std::getchar() != EOF) {
         }
@@ -667,33 +734,37 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // Page names in the side bar's order.
+    // Page names in the order of the clicks.
     std::vector<std::string> order;
     std::map<std::string, PageTimes> pages;
-    // Run 0 takes the pages' texts for the plain side; it is not counted.
-    for (int run = 0; run <= runs; ++run) {
-        QByteArray output;
-        if (run == 0)
-            server.journal().clear();
-        if (!runChildProcess(run, &output))
+    for (const QList<QByteArray>& line : pageLines(captureOutput, "page", 7)) {
+        const std::string name = line.at(0).toStdString();
+        order.push_back(name);
+        pages[name].shown = line.at(3).toStdString() + " view(s), " + line.at(4).toStdString() + " rows";
+        pages[name].reshow = line.at(5) == "1";
+    }
+    // Each run a console and a plain process, one after the other, taking
+    // turns going first.
+    for (int run = 1; run <= runs; ++run) {
+        QByteArray console;
+        QByteArray plain;
+        const bool plainFirst = run % 2 == 0;
+        if (plainFirst && !runChildProcess("--plain", run, &plain))
             return 2;
-        if (run == 0) {
-            if (!writeClickCalls(output))
-                return 2;
-            continue;
-        }
-        for (const QByteArray& line : output.split('\n')) {
-            const QList<QByteArray> fields = line.split(' ');
-            if (fields.size() != 9 || fields.at(0) != "page")
+        if (!runChildProcess("--child", run, &console))
+            return 2;
+        if (!plainFirst && !runChildProcess("--plain", run, &plain))
+            return 2;
+        QMap<QByteArray, QList<QByteArray>> plainTimes;
+        for (const QList<QByteArray>& line : pageLines(plain, "plain", 4))
+            plainTimes.insert(line.at(0), line);
+        for (const QList<QByteArray>& line : pageLines(console, "page", 7)) {
+            const auto found = plainTimes.constFind(line.at(0));
+            if (found == plainTimes.constEnd())
                 continue;
-            const std::string name = fields.at(1).toStdString();
-            if (!pages.count(name))
-                order.push_back(name);
-            PageTimes& times = pages[name];
-            addPair(times.painted, fields.at(2).toDouble(), fields.at(4).toDouble());
-            addPair(times.quiet, fields.at(3).toDouble(), fields.at(5).toDouble());
-            times.shown = fields.at(6).toStdString() + " view(s), " + fields.at(7).toStdString() + " rows";
-            times.reshow = fields.at(8) == "1";
+            PageTimes& times = pages[line.at(0).toStdString()];
+            addPair(times.painted, line.at(1).toDouble(), found->at(1).toDouble());
+            addPair(times.quiet, line.at(2).toDouble(), found->at(2).toDouble());
         }
     }
 
@@ -708,7 +779,7 @@ int main(int argc, char** argv)
                     times.reshow ? "\n  a re-show, not a first show: the page was built, filled and painted at "
                                    "Connect"
                                  : "");
-        printSettledSideBySide("console page", "plain QTableView", {times.painted, times.quiet});
+        printSettledSideBySide("console page", "plain widgets", {times.painted, times.quiet});
     }
     printMachineLoad();
     server.stop();

@@ -1,8 +1,11 @@
 // Start-up benchmark: the console's window against a plain Qt program that
 // shows the same first picture with plain widgets (bench_startup_plain,
 // PlainStart.h), each from the start of its process until its first frame is
-// painted; and, as a second reference, against an empty QMainWindow
-// (bench_startup_empty), which measures no text and lays nothing out.
+// painted. The plain program is painted without OpenGL, as the console's
+// window is (Qt::AA_ForceRasterWidgets): that pair is the anchor. The same
+// plain program painted with OpenGL (which sets the OpenGL driver up as the
+// window is first shown) and an empty QMainWindow (bench_startup_empty, which
+// measures no text and lays nothing out) are printed as references.
 //
 //   bench_startup [runs]        (default 15; under this session's X display, or
 //                               an Xvfb of the run without one; QT_QPA_PLATFORM
@@ -19,12 +22,15 @@
 //
 // The picture is taken once, by a console start-up under the same display,
 // before anything is timed. Each run then starts two fresh processes one
-// after the other: this program in its console mode (the steps of the
-// console's main(): application object, translation, context, main window,
-// show) and the plain side. Each child prints the moment its first frame is
-// complete; the time counts from just before the child was started. The
-// connect dialog the console opens after its first frame is on neither
-// clock. Settings are read from an empty temporary folder.
+// after the other (the sides take turns going first): this program in its
+// console mode (the steps of the console's main(): application object,
+// translation, context, main window, show) and the plain side. Each child
+// prints the moment its first frame is complete and the processor time it
+// had used by then (every thread); the time counts from just before the
+// child was started. Both are printed per pair: the wall time waits on the
+// X server and on a busy machine, the processor time less so. The connect
+// dialog the console opens after its first frame is on neither clock.
+// Settings are read from an empty temporary folder.
 
 #include "FirstPaint.h"
 #include "PlainStart.h"
@@ -57,6 +63,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
+#include <string>
 
 #include <unistd.h>
 
@@ -227,9 +235,15 @@ int runConsole(int argc, char** argv)
     return app.exec();
 }
 
-// Milliseconds from just before the child starts until its first frame, or
-// a negative value when it reported none.
-double oneStartUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+// One start-up of a child: the milliseconds from just before it was started
+// until its first frame, and the processor time it had used by then; both
+// negative when it reported no frame.
+struct StartUp {
+    double wallMs = -1;
+    double cpuMs = -1;
+};
+
+StartUp oneStartUp(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     QProcess child;
     child.setProcessEnvironment(environment);
@@ -241,28 +255,73 @@ double oneStartUpMs(const QString& program, const QStringList& arguments, const 
         std::fprintf(stderr, "%s did not finish\n", qPrintable(program));
         std::exit(2);
     }
+    StartUp startUp;
     const QList<QByteArray> lines = child.readAllStandardOutput().split('\n');
     for (const QByteArray& line : lines) {
-        if (line.startsWith("first-frame-ns ")) {
-            const long long painted = line.mid(15).trimmed().toLongLong();
-            return double(painted - started) / 1e6;
-        }
+        if (line.startsWith("first-frame-ns "))
+            startUp.wallMs = double(line.mid(15).trimmed().toLongLong() - started) / 1e6;
+        else if (line.startsWith("first-frame-cpu-ns "))
+            startUp.cpuMs = double(line.mid(19).trimmed().toLongLong()) / 1e6;
     }
-    return -1;
+    return startUp;
 }
 
 // The same; a child that reported no frame (on a busy machine the X server
 // now and then refuses a connection, and the child ends at once) is started
 // again, twice at most.
-double startUpMs(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
+StartUp startUp(const QString& program, const QStringList& arguments, const QProcessEnvironment& environment)
 {
     for (int attempt = 1; attempt <= 3; ++attempt) {
-        const double ms = oneStartUpMs(program, arguments, environment);
-        if (ms >= 0)
-            return ms;
+        const StartUp one = oneStartUp(program, arguments, environment);
+        if (one.wallMs >= 0)
+            return one;
         std::fprintf(stderr, "%s reported no frame (attempt %d)\n", qPrintable(program), attempt);
     }
     std::exit(2);
+}
+
+// `runs` pairs of start-ups after two that are not counted, the side that
+// goes first taking turns: the wall times and the processor times of the
+// same pairs.
+struct StartUpPairs {
+    SideBySideTimes wall;
+    SideBySideTimes cpu;
+};
+
+StartUpPairs runStartUpPairs(int runs, const std::function<StartUp()>& console, const std::function<StartUp()>& other)
+{
+    StartUpPairs pairs;
+    const auto add = [](SideBySideTimes& times, double subject, double baseline) {
+        times.subject.push_back(subject);
+        times.baseline.push_back(baseline);
+        times.ratio.push_back(baseline > 0 ? subject / baseline : 0);
+    };
+    for (int i = 0; i < 2; ++i) {
+        console();
+        other();
+    }
+    for (int i = 0; i < runs; ++i) {
+        StartUp subject;
+        StartUp baseline;
+        if (i % 2 == 0) {
+            subject = console();
+            baseline = other();
+        } else {
+            baseline = other();
+            subject = console();
+        }
+        add(pairs.wall, subject.wallMs, baseline.wallMs);
+        add(pairs.cpu, subject.cpuMs, baseline.cpuMs);
+    }
+    return pairs;
+}
+
+void printStartUpPairs(const char* title, const std::string& baselineName, const StartUpPairs& pairs)
+{
+    std::printf("%s\n to the first frame\n", title);
+    printSideBySide("console window", baselineName, pairs.wall);
+    std::printf(" processor time to the first frame, every thread\n");
+    printSideBySide("console window", baselineName, pairs.cpu);
 }
 
 } // namespace
@@ -337,17 +396,22 @@ int main(int argc, char** argv)
 
     // The console's first picture, once, under the same display.
     const QString pictureFile = settings.filePath(QStringLiteral("first-picture"));
-    startUpMs(self, {QStringLiteral("--picture"), pictureFile}, environment);
+    startUp(self, {QStringLiteral("--picture"), pictureFile}, environment);
 
-    const auto console = [&] { return startUpMs(self, {QStringLiteral("--console")}, environment); };
-    const SideBySideTimes times =
-        runSideBySide(runs, 2, console, [&] { return startUpMs(plain, {pictureFile}, environment); });
-    const SideBySideTimes againstEmpty = runSideBySide(runs, 2, console, [&] { return startUpMs(empty, {}, environment); });
+    const auto console = [&] { return startUp(self, {QStringLiteral("--console")}, environment); };
+    const StartUpPairs anchor = runStartUpPairs(
+        runs, console, [&] { return startUp(plain, {pictureFile, QStringLiteral("--raster")}, environment); });
+    const StartUpPairs withOpenGl =
+        runStartUpPairs(runs, console, [&] { return startUp(plain, {pictureFile}, environment); });
+    const StartUpPairs againstEmpty = runStartUpPairs(runs, console, [&] { return startUp(empty, {}, environment); });
     std::printf("start-up to the first frame (%s%s), %d pairs each\n",
                 qPrintable(environment.value(QStringLiteral("QT_QPA_PLATFORM"))),
                 display.state() == QProcess::Running ? ", an Xvfb of this run" : "", runs);
-    printSideBySide("console window", "the same picture, plain widgets", times);
-    printSideBySide("console window", "empty QMainWindow (reference)", againstEmpty);
+    printStartUpPairs("the anchor: the same picture with plain widgets, painted without OpenGL as the console's "
+                      "window is",
+                      "plain, without OpenGL", anchor);
+    printStartUpPairs("reference: the same plain program painted with OpenGL", "plain, with OpenGL", withOpenGl);
+    printStartUpPairs("reference: an empty QMainWindow", "empty QMainWindow", againstEmpty);
     printMachineLoad();
     if (display.state() == QProcess::Running) {
         display.terminate();

@@ -13,7 +13,10 @@
 #
 #   bench/figures.sh [--time] [--before BUILD] [build folder] [rows...]   (default: build; every row)
 #
-# Rows: connect firstclick tick monitoring startup. The monitoring rows are
+# Rows: connect firstclick tick monitoring startup. The start-up row's
+# anchor is the plain program of the same picture painted without OpenGL, as
+# the console's window is; the same program painted with OpenGL and an empty
+# window are reference lines below it. The monitoring rows are
 # each page's bench sorted by id and by the user column (a text), each as it
 # is, with contiguous churn (a tenth of the connections new each tick, the
 # ended ones side by side), with scattered churn (the ended ones all over
@@ -21,9 +24,9 @@
 # case) and with a server's churn beside it (scattered ends, ids rising each
 # tick, every answer by id), and the first click onto the user column's
 # title. --time
-# leaves valgrind out and prints only the time columns of the tick and
-# monitoring rows (minutes, not an hour): the figures to take again on a
-# quiet machine. The benches are copied without their debug information
+# leaves valgrind out and prints only the time columns of the Connect, first
+# click, tick, monitoring and start-up rows (minutes, not an hour): the
+# figures to take again on a quiet machine. The benches are copied without their debug information
 # into a folder of their own (valgrind 3.19 cannot read split DWARF 5), so a
 # normal build will do. Under valgrind a run takes minutes; the whole table
 # near an hour (twice that with --before).
@@ -110,6 +113,18 @@ timed() {
        END { if (r == "") r = "- -"; if (l == "") l = "-"; print r, l }' <<< "$out"
 }
 
+# The time columns of the start-up row: bench_startup's first pairs (the
+# console against the plain program painted without OpenGL, to the first
+# frame), their least and greatest, and the load; build folder.
+timedStartup() {
+  local out
+  out=$(env -u QT_QPA_PLATFORM "$1/bench/bench_startup" "${FIGURES_PAIRS:-41}" 2>/dev/null) \
+    || { echo "failed: bench_startup (time run)" >&2; echo "- - -"; return 0; }
+  awk '!r && /ratio \(per pair\)/ { r = sprintf("%.2f %.2f-%.2f", $5, $4, $6) }
+       /^machine load/ { l = $3 }
+       END { if (r == "") r = "- -"; if (l == "") l = "-"; print r, l }' <<< "$out"
+}
+
 ratioOf() {
   awk -v c="$1" -v p="$2" 'BEGIN { if (p > 0) printf "%.3f", c / p; else print "-" }'
 }
@@ -177,8 +192,8 @@ measureTicks() {
 
 for what in "${rows[@]}"; do
   if [ $timeOnly = 1 ] && [ "$what" != tick ] && [ "$what" != monitoring ] && [ "$what" != firstclick ] \
-    && [ "$what" != connect ]; then
-    echo "--time: row $what has no time column (connect, tick, monitoring and first click have)" >&2
+    && [ "$what" != connect ] && [ "$what" != startup ]; then
+    echo "--time: row $what has no time column (connect, first click, tick, monitoring and start-up have)" >&2
     continue
   fi
   case "$what" in
@@ -214,7 +229,7 @@ for what in "${rows[@]}"; do
       if [ $timeOnly = 1 ]; then
         for page in "${pages[@]}"; do
           read -r -a t <<< "$(clickTime "$page")"
-          row "first click $page (N=$n)$label" - - "<= 1.5" "${t[@]}"
+          row "first click $page (N=$n)$label" - - "<= 1.2" "${t[@]}"
         done
         continue
       fi
@@ -228,20 +243,35 @@ for what in "${rows[@]}"; do
         [ -s "$work/$tag-serve.out" ] && break
         sleep 0.5
       done
-      command=$(head -1 "$work/$tag-serve.out")
-      [ -n "$command" ] || { echo "bench_firstclick serve printed no command" >&2; exec 9>&-; exit 1; }
+      # The console's command, and the plain side's (a bench of before the
+      # plain side had a process of its own printed one command, whose run
+      # holds both sides of each click: one profiled run a page).
+      sleep 1
+      consoleCommand=$(sed -n 1p "$work/$tag-serve.out")
+      plainCommand=$(sed -n 2p "$work/$tag-serve.out")
+      [ -n "$consoleCommand" ] || { echo "bench_firstclick serve printed no command" >&2; exec 9>&-; exit 1; }
+      out="$work/$tag-click"
+      if [ -n "$plainCommand" ]; then
+        # One run of each side, every click dumped on its own ("console
+        # <entry>", "plain <entry>").
+        eval "QUORVANE_BENCH_PROFILE='*' callgrind '$out-console' $consoleCommand"
+        eval "QUORVANE_BENCH_PROFILE='*' callgrind '$out-plain' $plainCommand"
+      fi
       for page in "${pages[@]}"; do
-        out="$work/$tag-click-$page"
-        eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$out' $command"
-        # The two dumps, "console <entry>" and "plain <entry>", in the order
-        # the run made them.
-        consoleDump=$(grep -l "Trigger: Client Request: console $page" "$out".[0-9]*-01 | head -1)
-        plainDump=$(grep -l "Trigger: Client Request: plain $page" "$out".[0-9]*-01 | head -1)
-        consoleDump=${consoleDump#"$out".}
-        plainDump=${plainDump#"$out".}
+        consoleOut="$out-console"
+        plainOut="$out-plain"
+        if [ -z "$plainCommand" ]; then
+          consoleOut="$out-$page"
+          plainOut="$out-$page"
+          eval "QUORVANE_BENCH_PROFILE='$page' callgrind '$consoleOut' $consoleCommand"
+        fi
+        consoleDump=$(grep -l "Trigger: Client Request: console $page\$" "$consoleOut".[0-9]*-01 | head -1)
+        plainDump=$(grep -l "Trigger: Client Request: plain $page\$" "$plainOut".[0-9]*-01 | head -1)
+        consoleDump=${consoleDump#"$consoleOut".}
+        plainDump=${plainDump#"$plainOut".}
         read -r -a t <<< "$(clickTime "$page")"
-        row "first click $page (N=$n)$label" "$(instructions "$out" "${consoleDump%-01}")" \
-          "$(instructions "$out" "${plainDump%-01}")" "<= 1.5" "${t[@]}"
+        row "first click $page (N=$n)$label" "$(instructions "$consoleOut" "${consoleDump%-01}")" \
+          "$(instructions "$plainOut" "${plainDump%-01}")" "<= 1.2" "${t[@]}"
       done
       exec 9>&-
       wait "$server" || true
@@ -273,31 +303,41 @@ for what in "${rows[@]}"; do
     for from in ${before:+"$before"} "$build"; do
       label=
       [ "$from" = "$before" ] && [ "$from" != "$build" ] && label=" [before]"
+      # The time columns: bench_startup's pairs at full speed under an Xvfb
+      # of its own, the console against the plain program without OpenGL
+      # (its first lines), to the first frame.
+      read -r -a t <<< "$(timedStartup "$from")"
+      if [ $timeOnly = 1 ]; then
+        row "start-up to first paint (Xvfb)$label" - - "<= 1.15" "${t[@]}"
+        continue
+      fi
       tag=$(basename "$(dirname "$(stripped bench_connect "$from")")")
       # Each process whole, to its first frame, under an Xvfb of its own: the
       # console against the plain program that shows the same picture (the
-      # picture taken from the console's window first, at full speed), and
-      # against an empty QMainWindow as a second reference line.
+      # picture taken from the console's window first, at full speed)
+      # painted without OpenGL, as the console's window is; against the same
+      # program painted with OpenGL and an empty QMainWindow as reference
+      # lines.
       console=$(stripped bench_startup "$from")
       plain=$(stripped bench_startup_plain "$from")
       empty=$(stripped bench_startup_empty "$from")
       xvfb() { QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1080x24" "$@"; }
       xvfb "$from/bench/bench_startup" --picture "$work/$tag-startup-picture" > "$work/$tag-startup-picture.log" 2>&1 \
         || { echo "failed: the console's first picture" >&2; tail -5 "$work/$tag-startup-picture.log" >&2; }
-      for side in console plain raster empty; do
+      for side in console raster opengl empty; do
         case $side in
         console) args=("$console" --console) ;;
-        plain) args=("$plain" "$work/$tag-startup-picture") ;;
         raster) args=("$plain" "$work/$tag-startup-picture" --raster) ;;
+        opengl) args=("$plain" "$work/$tag-startup-picture") ;;
         empty) args=("$empty") ;;
         esac
         xvfb valgrind --tool=callgrind --separate-threads=yes --callgrind-out-file="$work/$tag-startup-$side" "${args[@]}" \
           > "$work/$tag-startup-$side.log" 2>&1 || { echo "failed: start-up $side" >&2; tail -5 "$work/$tag-startup-$side.log" >&2; }
       done
       row "start-up to first paint (Xvfb)$label" "$(instructions "$work/$tag-startup-console")" \
-        "$(instructions "$work/$tag-startup-plain")" "<= 1.5"
-      row "  the same, the plain one painted without OpenGL" "$(instructions "$work/$tag-startup-console")" \
-        "$(instructions "$work/$tag-startup-raster")" "-"
+        "$(instructions "$work/$tag-startup-raster")" "<= 1.15" "${t[@]}"
+      row "  the same, the plain one painted with OpenGL" "$(instructions "$work/$tag-startup-console")" \
+        "$(instructions "$work/$tag-startup-opengl")" "-"
       row "  the same, against an empty window" "$(instructions "$work/$tag-startup-console")" \
         "$(instructions "$work/$tag-startup-empty")" "-"
     done

@@ -27,6 +27,9 @@ int main(int argc, char* argv[])
     veltrano::kmqquorvane::prepareProcessLocale();
 
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    // Painted by the processor alone, as the console's window is: no OpenGL
+    // driver is set up for it.
+    QApplication::setAttribute(Qt::AA_ForceRasterWidgets);
     QApplication app(argc, argv);
 
     QTranslator translator;

@@ -40,11 +40,15 @@ endfunction()
 # libraries, the C++ runtime and the C library, which define nearly every
 # other symbol; the logging and TLS libraries, which also bind all their
 # calls at load; the rest after them. Measured on the console's start-up
-# under Xvfb: 4.1 M instructions fewer of 96.7 M (4.2 %), the same
-# relocations. lld writes the libraries in the order they are named, whatever
-# objects use them; with another linker the order may stay as it was (the
-# names are given again later, where the linker adds them anyway). Not in the
-# sanitizer build, whose runtime must come first.
+# under Xvfb: 4.2 M instructions fewer of 96.8 M (4.3 %), the same
+# relocations; in time, the same program linked with and without the order
+# taking turns, two runs of 201 pairs at a load of 16 to 18: 0.973 and
+# 0.976 of the processor time to the first frame in median (the second's
+# median between 0.953 and 0.999 in 95 % of resamplings), 0.974 and 0.989
+# of the wall time. lld writes the libraries in the order they are named,
+# whatever objects use them; with another linker the order may stay as it
+# was (the names are given again later, where the linker adds them anyway).
+# Not in the sanitizer build, whose runtime must come first.
 function(quorvane_start_library_order target)
   if(QUORVANE_SANITIZE)
     return()

@@ -67,11 +67,8 @@ inline quint64 littleEndianWord(const unsigned char* bytes, std::size_t count)
     return word;
 }
 
-} // namespace
-
-quint64 keyedHash(const void* data, std::size_t size) noexcept
+inline quint64 sipHash(const void* data, std::size_t size, const SipKey& key) noexcept
 {
-    const SipKey& key = processKey();
     SipState state{key.k0 ^ 0x736f6d6570736575ULL, key.k1 ^ 0x646f72616e646f6dULL, key.k0 ^ 0x6c7967656e657261ULL,
                    key.k1 ^ 0x7465646279746573ULL};
     const auto* bytes = static_cast<const unsigned char*>(data);
@@ -91,6 +88,18 @@ quint64 keyedHash(const void* data, std::size_t size) noexcept
     state.round();
     state.round();
     return state.v0 ^ state.v1 ^ state.v2 ^ state.v3;
+}
+
+} // namespace
+
+quint64 keyedHash(const void* data, std::size_t size) noexcept
+{
+    return sipHash(data, size, processKey());
+}
+
+quint64 sipHash24(const void* data, std::size_t size, quint64 k0, quint64 k1) noexcept
+{
+    return sipHash(data, size, SipKey{k0, k1});
 }
 
 } // namespace veltrano::data

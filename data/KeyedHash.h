@@ -21,6 +21,11 @@ namespace veltrano::data {
 // SipHash-2-4 of `size` bytes at `data` under this process's key.
 quint64 keyedHash(const void* data, std::size_t size) noexcept;
 
+// SipHash-2-4 of `size` bytes at `data` under the 128-bit key whose first
+// eight bytes, read as a little-endian number, are `k0` and whose last eight
+// are `k1`.
+quint64 sipHash24(const void* data, std::size_t size, quint64 k0, quint64 k1) noexcept;
+
 inline quint64 keyedHash(const QString& text) noexcept
 {
     return keyedHash(text.constData(), std::size_t(text.size()) * sizeof(QChar));

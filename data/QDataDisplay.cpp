@@ -16,17 +16,23 @@ namespace {
 
 const QString mappedIpv4Prefix = QStringLiteral("::ffff:");
 
-bool isFlagName(const QString& name)
+// Whether a code has the form of a flag's name in any case: ASCII letters
+// and '-', at most kLongestFlagCode of them. A code of any other form names
+// no flag, whatever it turns into in lower case.
+bool hasFlagNameForm(const QString& code)
 {
-    if (name.isEmpty())
+    if (code.isEmpty() || code.size() > kLongestFlagCode)
         return false;
-    for (const QChar c : name) {
-        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || c == QLatin1Char('-');
+    for (const QChar c : code) {
+        const bool allowed = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || c == QLatin1Char('-');
         if (!allowed)
             return false;
     }
     return true;
 }
+
+const QString unknownFlagPath = QStringLiteral(":/flags/unknown.png");
 
 } // namespace
 
@@ -72,13 +78,12 @@ QString withoutMappedIpv4Prefix(const QString& address)
 
 QString countryFlagPath(const QString& countryCode)
 {
-    const QString name = countryCode.toLower();
-    if (isFlagName(name)) {
-        const QString path = QStringLiteral(":/flags/") + name + QStringLiteral(".png");
+    if (hasFlagNameForm(countryCode)) {
+        const QString path = QStringLiteral(":/flags/") + countryCode.toLower() + QStringLiteral(".png");
         if (QFile::exists(path))
             return path;
     }
-    return QStringLiteral(":/flags/unknown.png");
+    return unknownFlagPath;
 }
 
 QIcon countryFlagIcon(const QString& countryCode)
@@ -89,23 +94,32 @@ QIcon countryFlagIcon(const QString& countryCode)
     // size hint: each flag file becomes one icon, whose image is decoded on
     // its first paint and kept, and each code as the server sends it finds
     // that icon again without a path to build or a file to look up. Models
-    // live on the GUI thread, and so do these caches. Codes a server invents
-    // cannot make the second one grow without bound, nor share one bucket
-    // (a keyed hash, KeyedHash.h).
+    // live on the GUI thread, and so do these caches. Only codes of a flag
+    // name's form are kept, a copy of their few characters each, at most
+    // maxCodes of them; any other code (of megabytes, say) shows the unknown
+    // flag without being kept or read beyond its length. Codes a server
+    // invents cannot share one bucket (a keyed hash, KeyedHash.h).
     static std::unordered_map<QString, QIcon, KeyedHash> byPath;
     static std::unordered_map<QString, QIcon, KeyedHash> byCode;
     constexpr int maxCodes = 1024;
+    const auto iconAt = [](const QString& path) {
+        auto icon = byPath.find(path);
+        if (icon == byPath.end())
+            icon = byPath.emplace(path, QIcon(path)).first;
+        return icon->second;
+    };
+    if (!hasFlagNameForm(countryCode))
+        return iconAt(unknownFlagPath);
     const auto known = byCode.find(countryCode);
     if (known != byCode.end())
         return known->second;
-    const QString path = countryFlagPath(countryCode);
-    auto icon = byPath.find(path);
-    if (icon == byPath.end())
-        icon = byPath.emplace(path, QIcon(path)).first;
+    const QIcon icon = iconAt(countryFlagPath(countryCode));
     if (byCode.size() >= maxCodes)
         byCode.clear();
-    byCode.emplace(countryCode, icon->second);
-    return icon->second;
+    // A copy of its own: the code as given may share the storage of a
+    // longer text.
+    byCode.emplace(QString(countryCode.constData(), countryCode.size()), icon);
+    return icon;
 }
 
 QString formatDateTime(const QDateTime& value)

@@ -38,11 +38,15 @@ QString withoutMappedIpv4Prefix(const QString& address);
 
 // Resource path of the flag of a country code: ":/flags/" + lower-case code +
 // ".png" (also for the pseudo codes "loopback", "private", "unknown"). A code
-// that names no flag image gives the path of the "unknown" flag.
+// that names no flag image gives the path of the "unknown" flag, and so does
+// one longer than kLongestFlagCode or with a character other than an ASCII
+// letter or '-' (read no further than its length or that character).
 QString countryFlagPath(const QString& countryCode);
 
 // The flag as an icon; a null icon for an empty code. One icon per flag,
-// made once and kept (its image decoded once); GUI thread only.
+// made once and kept (its image decoded once); GUI thread only. What it
+// keeps of the codes it is asked for is bounded by their number and by
+// kLongestFlagCode: a code that cannot name a flag is not kept.
 QIcon countryFlagIcon(const QString& countryCode);
 
 // A point in time as the window shows it: in the default locale, which the

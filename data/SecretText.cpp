@@ -16,10 +16,16 @@ void wipeSecret(std::string& text) noexcept
 
 void wipeSecret(QString& text) noexcept
 {
-    QString::DataPtr& d = text.data_ptr();
-    // Owned text (not a literal, not raw data) of which this is the last holder.
-    if (d->size > 0 && d->alloc > 0 && !d->ref.isStatic() && !d->ref.isShared())
-        OPENSSL_cleanse(d->data(), size_t(d->alloc) * sizeof(ushort));
+    // A literal or raw data has no room of its own (no capacity): it is
+    // left alone. Writable access to the characters detaches a text another
+    // string still shares, so that only this string's own copy is written
+    // over; the text's room beyond its end is taken in first, without a
+    // new allocation, as it may hold the end of a longer text it held.
+    const int room = text.capacity();
+    if (room > 0) {
+        text.resize(room);
+        OPENSSL_cleanse(text.data(), size_t(text.size()) * sizeof(QChar));
+    }
     text = QString();
 }
 

@@ -21,9 +21,11 @@ class RepeatedText;
 // Overwrites the text and empties the string.
 void wipeSecret(std::string& text) noexcept;
 
-// Overwrites the text unless another QString still shares it (the last of
-// them overwrites it when it lets go), then empties this one. The text of a
-// literal or of raw data that the string does not own is left alone.
+// Overwrites the text, all the room the string has for it, then empties
+// the string. A text another QString still shares is not overwritten under
+// it (the last of them overwrites it when it lets go): this string's own
+// copy of it is. The text of a literal or of raw data that the string does
+// not own is left alone.
 void wipeSecret(QString& text) noexcept;
 
 // A secret member of a value class: its text is wiped (as by wipeSecret)

@@ -4,6 +4,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "BusyCursor.h"
+#include "KeyStore.h"
 #include "Page.h"
 #include "RejectedInput.h"
 #include "SessionFailure.h"
@@ -22,14 +23,17 @@
 #include <QMessageBox>
 #include <QPalette>
 #include <QPropertyAnimation>
+#include <QPushButton>
 #include <QSettings>
 #include <QStringList>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using veltrano::kmqquorvane::ConnectResult;
+using veltrano::kmqquorvane::KeyStore;
 
 namespace veltrano::gui {
 
@@ -82,7 +86,7 @@ int keyStoreLimitMs()
     bool ok = false;
     const int seconds = settings->value(QLatin1String(KeyStore::kLimitSetting)).toString().toInt(&ok);
     if (!ok || seconds < 1 || seconds > 600)
-        return ConnectDialog::kDefaultKeyStoreLimitMs;
+        return KeyStore::kDefaultLimitMs;
     return seconds * 1000;
 }
 
@@ -90,11 +94,11 @@ int keyStoreLimitMs()
 
 void MainWindow::connect()
 {
-    // The dialog reads the key store once it is open, each read or write of
-    // an entry bounded by the console's own limit; a slow store shows the
-    // wait in it and a way to stop it.
-    ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString(), this,
-                         Qt::WindowFlags(), keyStoreLimitMs());
+    // The key store of this connect: the dialog reads it once it is open,
+    // each read or write of an entry bounded by the console's own limit; a
+    // slow store shows the wait in the dialog and a way to stop it.
+    auto store = std::make_unique<KeyStore>(QStringLiteral("quorvaneadmin"), keyStoreLimitMs());
+    ConnectDialog dialog(store.get(), QStringLiteral("Quorvane"), QString(), this);
     // A connect that failed (a declined certificate, a wrong port) leaves
     // what was typed for the next try.
     if (m_keepTyped)
@@ -119,18 +123,82 @@ void MainWindow::connect()
     // The server took the logon: the session starts now and does not wait
     // for the key store, which is written beside it. Its outcome is told
     // once the store has done it: a refusal, or a store that stopped
-    // answering in the middle, in the store's own words. A store that is
-    // missing or silent was already said in the dialog. The key store gets
-    // the account as typed, not its split parts.
+    // answering in the middle, in the store's own words, with the server
+    // it was for and what the store holds now (a later connect may be under
+    // way by then). A store that is missing or silent was already said in
+    // the dialog; one stopped as the window closes says nothing. The key
+    // store gets the account as typed, not its split parts.
     const bool toldInDialog = !dialog.keyStoreReachable();
-    KeyStore* store = dialog.saveLogonInformation(account, password, host, port, this);
-    QObject::connect(store, &KeyStore::saveEnded, this, [store, toldInDialog](bool done) {
-        const QString refusal = done || toldInDialog ? QString() : store->refusal(false);
-        store->deleteLater();
+    dialog.letGoOfKeyStore();
+    KeyStore* saving = store.release();
+    saving->setParent(this);
+    QObject::connect(saving, &KeyStore::saveEnded, this, [saving, toldInDialog](bool done) {
+        const QString refusal =
+            done || toldInDialog || saving->isCancelled() ? QString() : saving->refusal(false);
+        saving->deleteLater();
         if (!refusal.isEmpty())
             showPlainMessage(refusal);
     });
+    saving->save(dialog.keep(), account, password, host, port);
     enterSession(host);
+}
+
+bool MainWindow::waitForKeyStoreBeforeClosing()
+{
+    // Each connect's store writes its logon in one call, so a window that
+    // closes half-way leaves the logon stored before or this one, whole;
+    // the wait is for the administrator's choice to hold.
+    QList<KeyStore*> busy;
+    int limitMs = 0;
+    for (KeyStore* store : findChildren<KeyStore*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (store->isBusy() && !store->isCancelled()) {
+            busy.append(store);
+            limitMs = std::max(limitMs, store->limitMs());
+        }
+    }
+    if (busy.isEmpty())
+        return false;
+    if (findChild<QMessageBox*>(QStringLiteral("keyStoreQuitWait")))
+        return true;
+    auto* box = new QMessageBox(QMessageBox::Information, windowTitle(),
+                                tr("The logon information is still being stored in the key store. The window "
+                                   "closes as soon as that is done, at most %n s from now. Quit Now closes it at "
+                                   "once: the key store then holds either this logon or the one stored before it.",
+                                   nullptr, (limitMs + 999) / 1000),
+                                QMessageBox::NoButton, this);
+    box->setObjectName(QStringLiteral("keyStoreQuitWait"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QPushButton* quitNow = box->addButton(tr("Quit Now"), QMessageBox::RejectRole);
+    quitNow->setObjectName(QStringLiteral("quitNowButton"));
+    box->setEscapeButton(quitNow);
+
+    // Closes the window once no store of it is busy any more.
+    const auto closeWhenDone = [this, box] {
+        for (KeyStore* store : findChildren<KeyStore*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (store->isBusy() && !store->isCancelled())
+                return;
+        }
+        box->disconnect(this);
+        box->close();
+        close();
+    };
+    // Quit Now, Escape or the end of the wait: the stores are not waited for.
+    const auto stopWaiting = [this, closeWhenDone] {
+        for (KeyStore* store : findChildren<KeyStore*>(QString(), Qt::FindDirectChildrenOnly))
+            store->cancel();
+        QTimer::singleShot(0, this, closeWhenDone);
+    };
+    QObject::connect(box, &QMessageBox::finished, this, stopWaiting);
+    auto* limit = new QTimer(box);
+    limit->setSingleShot(true);
+    limit->setTimerType(Qt::PreciseTimer);
+    QObject::connect(limit, &QTimer::timeout, this, stopWaiting);
+    limit->start(limitMs);
+    for (KeyStore* store : busy)
+        QObject::connect(store, &KeyStore::saveEnded, box, closeWhenDone, Qt::QueuedConnection);
+    box->open();
+    return true;
 }
 
 bool MainWindow::connectToServer(const QString& host, int port, const QString& account, const QString& password)

@@ -9,6 +9,7 @@
 #include "ServerRestart.h"
 #include "SessionFailure.h"
 #include "serverpage.h"
+#include "servertext.h"
 #include "settlebeforepaint.h"
 #include "ui_mainwindow.h"
 
@@ -106,16 +107,18 @@ void MainWindow::saveModifiedAreas()
                                    : tr("The connection to the server was lost while saving.") + QStringLiteral("\n\n")
                                          + note);
         box.setIcon(QMessageBox::Warning);
-        box.setDetailedText(errorText);
+        box.setDetailedText(serverMessage(QStringLiteral("%1"), errorText));
         box.exec();
         return;
     }
 
     if (errorText.isEmpty())
         errorText = tr("The server did not confirm the save.");
-    const QString text = tr("Following error occurred while saving the config:\n\n") + errorText
-        + tr("\n\nWould you like to reload the config from the server?");
-    // The server's reason is shown as it stands.
+    // The server's reason is shown by its start, as plain text.
+    const QString text = serverMessage(tr("Following error occurred while saving the config:\n\n")
+                                           + QStringLiteral("%1")
+                                           + tr("\n\nWould you like to reload the config from the server?"),
+                                       errorText);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Error while saving config!"), text,
                     QMessageBox::Yes | QMessageBox::No, this);
     box.setTextFormat(Qt::PlainText);

@@ -6,7 +6,9 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "aboutdialog.h"
 #include "lazysvgicon.h"
+#include "listmenu.h"
 #include "Page.h"
+#include "PageTab.h"
 #include "PollTimer.h"
 #include "RejectedInput.h"
 #include "plaintooltip.h"
@@ -200,11 +202,18 @@ int fullTabBarsWidth(QWidget* central, QWidget* pages, QWidget* sideBar, const Q
 
 // Where the window is too narrow for a page's tab bars at the style's
 // spacing (a large font on a small screen), the tabs close up around their
-// titles before the bar would scroll.
+// titles before the bar would scroll. The bar of a tab widget inside a tab
+// comes with that tab's form, when the tab is built.
 void fitTabBars(QWidget* page)
 {
     for (QTabBar* bar : page->findChildren<QTabBar*>())
         fitTabBarToItsWidth(bar);
+    for (PageTab* tab : page->findChildren<PageTab*>()) {
+        if (tab->isBuilt() || tab->property("quorvaneFitsItsTabBars").toBool())
+            continue;
+        tab->setProperty("quorvaneFitsItsTabBars", true);
+        QObject::connect(tab, &PageTab::built, tab, [tab] { fitTabBars(tab); });
+    }
 }
 
 // Gives every message box shown while the window lives, whoever opens it, the
@@ -523,11 +532,13 @@ void MainWindow::initMenuBar()
     m_serverMenu = new QMenu(tr("&Server"), this);
     m_connectAction = new QAction(tr("&Connect"), m_serverMenu);
     m_disconnectAction = new QAction(tr("&Disconnect"), m_serverMenu);
-    m_exitAction = new QAction(tr("&Exit"), m_serverMenu);
+    // Refresh, Save and Exit have the mnemonics of the buttons below the
+    // pages that do the same.
+    m_exitAction = new QAction(tr("E&xit"), m_serverMenu);
     m_refreshAction = new QAction(tr("&Refresh"), m_serverMenu);
     m_refreshAction->setShortcut(QKeySequence::Refresh);
     m_refreshAction->setEnabled(false);
-    m_saveAction = new QAction(tr("&Save"), m_serverMenu);
+    m_saveAction = new QAction(tr("Sa&ve"), m_serverMenu);
     m_saveAction->setShortcut(QKeySequence::Save);
     m_saveAction->setEnabled(false);
     m_serverMenu->addAction(m_connectAction);
@@ -537,6 +548,11 @@ void MainWindow::initMenuBar()
     m_serverMenu->addAction(m_saveAction);
     m_serverMenu->addSeparator();
     m_serverMenu->addAction(m_exitAction);
+    // Opened from the keyboard, the menu never starts one Return away from
+    // ending the session.
+    markEndsOrDeletes(m_disconnectAction);
+    markEndsOrDeletes(m_exitAction);
+    openOffEndings(m_serverMenu);
     ui->m_menuBar->addAction(m_serverMenu->menuAction());
 
     m_helpMenu = new QMenu(tr("&Help"), this);
@@ -682,10 +698,16 @@ void MainWindow::exit()
 
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    if (!confirmDiscardChanges(QStringLiteral("Do you really want to quit and lose the changes?"))) {
+    if (!m_closeConfirmed && !confirmDiscardChanges(QStringLiteral("Do you really want to quit and lose the changes?"))) {
         event->ignore();
         return;
     }
+    if (waitForKeyStoreBeforeClosing()) {
+        m_closeConfirmed = true;
+        event->ignore();
+        return;
+    }
+    m_closeConfirmed = false;
     event->accept();
 }
 

@@ -178,6 +178,11 @@ private:
     // what became of the unsaved changes.
     void showConnectionLost(const QString& reason, const QString& changesNote, const QStringList& closed = {});
 
+    // Close: while the logon is still written to the key store, the window
+    // stays open (a wait it shows, which can be stopped) and closes once the
+    // store is done; true when it stays.
+    bool waitForKeyStoreBeforeClosing();
+
     // Steps of connectToServer: the logon, then the connected window.
     bool openSession(const QString& host, int port, const QString& account, const QString& password);
     void enterSession(const QString& host);
@@ -240,6 +245,9 @@ private:
     bool m_typedSaveHost = false;
     bool m_typedSaveCredentials = false;
     QString m_sessionEndFailure;
+    // The window closes once the key store has stored the logon: the
+    // question about unsaved changes was answered.
+    bool m_closeConfirmed = false;
     // Whether the window has painted its first frame (the connect dialog
     // follows it once).
     bool m_firstFramePainted = false;

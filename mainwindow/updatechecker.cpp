@@ -241,7 +241,18 @@ void UpdateChecker::checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors,
         m_networkAccessManager = std::make_unique<QNetworkAccessManager>();
     QNetworkReply* reply = m_networkAccessManager->get(QNetworkRequest(address));
     m_reply = reply;
+    m_answerTooLong = false;
     const quint64 generation = m_generation;
+
+    // The body is bounded as a reply of the server is: an answer that says
+    // it is longer (its length in the header) or grows longer is aborted, so
+    // that no more of it is kept and none of it is decoded.
+    QObject::connect(reply, &QNetworkReply::downloadProgress, this, [this, reply](qint64 received, qint64 total) {
+        if (reply != m_reply || m_answerTooLong || (received <= m_maxAnswerBytes && total <= m_maxAnswerBytes))
+            return;
+        m_answerTooLong = true;
+        reply->abort();
+    });
 
     QObject::connect(reply, &QNetworkReply::sslErrors, this, [this, reply](const QList<QSslError>& errors) {
         if (reply == m_reply)
@@ -257,6 +268,11 @@ void UpdateChecker::checkForUpdate(const QUrl& p_domain, bool p_ignoreSSLErrors,
                 refreshed();
         },
         Qt::QueuedConnection);
+}
+
+void UpdateChecker::setMaxAnswerBytes(qint64 bytes)
+{
+    m_maxAnswerBytes = qMax<qint64>(1, bytes);
 }
 
 void UpdateChecker::cancelCurrent()
@@ -324,6 +340,15 @@ void UpdateChecker::refreshed()
     }
 
     const QString product = m_requestInfo.value(kProductKey).toString();
+
+    if (m_answerTooLong) {
+        const QString text = tr("The update server's answer is longer than %L1 bytes, the most a reply may have; "
+                                "it was not read.")
+                                 .arg(m_maxAnswerBytes);
+        qDebug() << "update check failed:" << text;
+        emit updateUpdateInformation(true, text, false, QString(), product, QUrl(), QUrl());
+        return;
+    }
 
     if (m_reply->error() != QNetworkReply::NoError) {
         qDebug() << "update check failed:" << m_reply->errorString();

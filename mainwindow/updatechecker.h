@@ -41,6 +41,13 @@ public:
     // The request in flight, null when idle (tests look at it).
     QNetworkReply* currentReply() const { return m_reply; }
 
+    // The most bytes an answer's body may have, as the body of a reply of
+    // the server may (the session's limit; 64 MiB unless set). A longer
+    // answer is not read: the check ends with an error once the answer says
+    // or shows that it is longer, before its JSON is decoded.
+    void setMaxAnswerBytes(qint64 bytes);
+    static constexpr qint64 kDefaultMaxAnswerBytes = 64 * 1024 * 1024;
+
 signals:
     void updateUpdateInformation(bool p_error, QString p_errorString, bool p_uptodate, QString p_version,
                                  QString p_product, QUrl p_downloadURL, QUrl p_changelogURL);
@@ -82,6 +89,9 @@ private:
     QNetworkReply* m_reply = nullptr;
     // Counts checks and cancels; a queued result of an older count is void.
     quint64 m_generation = 0;
+    qint64 m_maxAnswerBytes = kDefaultMaxAnswerBytes;
+    // The current answer was longer than m_maxAnswerBytes: it was aborted.
+    bool m_answerTooLong = false;
 };
 
 } // namespace veltrano::gui

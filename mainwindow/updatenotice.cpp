@@ -5,8 +5,10 @@
 #include "updatecheckstart.h"
 
 #include "AppContextQuorvaneAdmin.h"
+#include "KmqQuorvaneSSLSocketFactory.h"
 #include "mainwindow.h"
 #include "server/QServerConfigData.h"
+#include "servertext.h"
 #include "ui_mainwindow.h"
 #include "serverpage.h"
 
@@ -53,7 +55,7 @@ QString shortenHttpsAddresses(const QString& text)
 bool isOpenableUpdateLink(const QUrl& url)
 {
     return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0
-        && !url.host().isEmpty();
+        && !url.host().isEmpty() && url.toString(QUrl::FullyEncoded).size() <= kLongestUpdateLink;
 }
 
 QPalette updateNoticePalette(bool upToDate)
@@ -91,18 +93,23 @@ UpdateNotice makeUpdateNotice(bool p_error, const QString& p_errorString, bool p
 
     if (p_error) {
         // Plain text: an error text quoting the server cannot turn into
-        // markup or links.
-        notice.text = trMainWindow("Error getting update information: %1").arg(shortenHttpsAddresses(p_errorString));
+        // markup or links. It may quote what the update server answered:
+        // by its start when long.
+        notice.quoted = shortenHttpsAddresses(p_errorString);
+        notice.text = serverText(trMainWindow("Error getting update information: %1"), notice.quoted);
         notice.format = Qt::PlainText;
         return notice;
     }
 
     notice.newRelease = true;
-    notice.headline = trMainWindow("--- New version (%1) of Quorvane found and available for download ---").arg(p_version);
+    notice.version = p_version;
+    notice.headline =
+        serverText(trMainWindow("--- New version (%1) of Quorvane found and available for download ---"), p_version);
 
-    // The version and the links come from the update answer: escaped, and
-    // only https addresses become links.
-    const QString version = p_version.toHtmlEscaped();
+    // The version and the links come from the update answer: the version by
+    // its start when long, escaped, and only https addresses become links.
+    notice.quoted = p_version;
+    const QString version = serverText(p_version).toHtmlEscaped();
     notice.format = Qt::RichText;
     if (!isOpenableUpdateLink(p_downloadURL)) {
         notice.text = trMainWindow("<p>New version of Quorvane (%1) is available.</p>").arg(version);
@@ -144,6 +151,10 @@ void MainWindow::startUpdateCheck()
     const bool ignoreSslErrors = settings->value(QStringLiteral("ignore-ssl-errors"), 0).toInt() > 0;
     settings->endGroup();
 
+    // The answer is bounded as the session's replies are.
+    if (const auto factory = context()->socketFactory())
+        m_updateChecker.setMaxAnswerBytes(factory->limits().replyBytes());
+
     // After the window's next frame: the administrator waits for that one.
     const QUrl address(server + uri, QUrl::TolerantMode);
     startAfterNextPaint(m_updateChecker, this, [this, address, ignoreSslErrors, config] {
@@ -163,11 +174,14 @@ void MainWindow::updateUpdateInformation(bool p_error, QString p_errorString, bo
         makeUpdateNotice(p_error, p_errorString, p_upToDate, p_version, p_downloadURL, p_changelogURL);
 
     if (notice.newRelease) {
+        // The version is the update server's: by its start when long, which
+        // the line notes.
         ui->updateAvailableLabel->setTextFormat(Qt::PlainText);
         ui->updateAvailableLabel->setText(notice.headline);
+        noteServerText(ui->updateAvailableLabel, notice.version);
         ui->updateAvailableLabel->show();
     }
-    serverPage()->showUpdateNotice(notice.text, notice.format, updateNoticePalette(notice.upToDate));
+    serverPage()->showUpdateNotice(notice.text, notice.format, updateNoticePalette(notice.upToDate), notice.quoted);
 }
 
 void MainWindow::updateLinkActivated(QString p_link)

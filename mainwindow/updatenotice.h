@@ -14,10 +14,15 @@ struct UpdateNotice {
     // from outside is escaped in rich text.
     QString text;
     Qt::TextFormat format = Qt::PlainText;
+    // The text of the answer or of the error the notice quotes by its start
+    // (serverText): the label notes its length when it is cut.
+    QString quoted;
     bool upToDate = false;
-    // A newer release: the line across the top of the window (plain text).
+    // A newer release: the line across the top of the window (plain text),
+    // which quotes the version of the answer by its start when long.
     bool newRelease = false;
     QString headline;
+    QString version;
 };
 
 // The notice for a report (the arguments of the checker's signal).
@@ -32,7 +37,10 @@ QString shortenHttpsAddresses(const QString& text);
 // label that fills its background.
 QPalette updateNoticePalette(bool upToDate);
 
-// Only https addresses with a host are offered as links and opened.
+// Only https addresses with a host are offered as links and opened, and
+// none longer than kLongestUpdateLink characters (an address of megabytes
+// is no download address, and the notice's markup would carry it whole).
 bool isOpenableUpdateLink(const QUrl& url);
+inline constexpr int kLongestUpdateLink = 8192;
 
 } // namespace veltrano::gui

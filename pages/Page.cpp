@@ -5,6 +5,7 @@
 #include "PageTab.h"
 #include "ShowBuiltChildren.h"
 #include "flogo.h"
+#include "installedfamily.h"
 #include "settlebeforepaint.h"
 
 #include <QCoreApplication>
@@ -190,8 +191,9 @@ void Page::buildCurrentTabs()
 void Page::setUpBanner(QFrame* frame, const QString& logo, const QString& title)
 {
     // The title takes the palette's text colour, so that a dark palette
-    // shows it as well as a light one.
-    QFont font(QStringLiteral("Arial"));
+    // shows it as well as a light one. Arial where it is installed, else a
+    // family that stands in for it, asked for by its own name.
+    QFont font(installedFamily(QStringLiteral("Arial"), arialAlikes()));
     font.setPixelSize(24);
     auto* banner = new FLogo(frame);
     frame->setFrameStyle(0);
@@ -287,6 +289,18 @@ int Page::heightForWidth(int width) const
     return isHiddenInStack(this) ? -1 : QWidget::heightForWidth(width);
 }
 
+QSize Page::minimumSizeHint() const
+{
+    const QSize hint = QWidget::minimumSizeHint();
+    return isHiddenInStack(this) ? QSize(0, hint.height()) : hint;
+}
+
+QSize Page::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    return isHiddenInStack(this) ? QSize(0, hint.height()) : hint;
+}
+
 namespace {
 
 // A call of callAfterPaint(), run when its event comes.
@@ -353,6 +367,13 @@ void Page::showInStack()
     const bool showing = stack->currentWidget() != this;
     if (isBuilt() && showing)
         buildCurrentTabs();
+    // Every widget just made has posted itself a request to be polished,
+    // which a push button answers by asking its layout again: answered
+    // after the show, each such request laid the page out once more, and
+    // its tab widget measured the content of its shown tab again. Answered
+    // here, before the page is shown, they cost the layouts nothing.
+    if (showing)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::PolishRequest);
     // The stack turns its updates off and on around the switch, and turning
     // them on asks for a paint of the stack and then of each widget of the
     // page on its own. Where the stack paints its background (a scroll
@@ -362,6 +383,14 @@ void Page::showInStack()
     // them itself: the old page's hide (the area it leaves) and the new
     // page's show ask for the one paint, the same pixels painted once.
     const bool holdUpdates = showing && stack->updatesEnabled() && stack->autoFillBackground();
+    // A page the stack has never shown still has the size a new widget
+    // starts with, and its show lays it out at that size before the stack
+    // gives it its own: the content of its shown tab was laid out at a width
+    // it never shows (the gateway's wrapped labels at 124 pixels), then at
+    // the page's. Given the stack's size while hidden, it is laid out at
+    // that size alone.
+    if (showing)
+        setGeometry(stack->contentsRect());
     if (holdUpdates)
         stack->setAttribute(Qt::WA_UpdatesDisabled, true);
     stack->setCurrentWidget(this);

@@ -108,6 +108,11 @@ public:
     // would otherwise measure every hidden page's wrapped texts again.
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    // Nor does it ask for width: the stack is as wide as the page it shows,
+    // not as the widest page shown before (which would have every page
+    // scroll sideways after one wide page was seen).
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
     // Builds the page and every tab of it that is a class of its own
     // (PageTab), the tabs inside them too: for code that needs every widget

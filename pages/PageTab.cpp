@@ -116,6 +116,18 @@ int PageTab::heightForWidth(int width) const
     return isHiddenInStack(this) ? -1 : QWidget::heightForWidth(width);
 }
 
+QSize PageTab::minimumSizeHint() const
+{
+    const QSize hint = QWidget::minimumSizeHint();
+    return isHiddenInStack(this) ? QSize(0, hint.height()) : hint;
+}
+
+QSize PageTab::sizeHint() const
+{
+    const QSize hint = QWidget::sizeHint();
+    return isHiddenInStack(this) ? QSize(0, hint.height()) : hint;
+}
+
 QTabWidget* PageTab::tabWidget() const
 {
     // A tab's widget sits in the tab widget's stack.

@@ -95,6 +95,10 @@ public:
     // would otherwise measure every hidden tab's wrapped texts again.
     bool hasHeightForWidth() const override;
     int heightForWidth(int width) const override;
+    // Nor does it ask for width: the tab widget is as wide as the tab it
+    // shows, not as the widest tab shown before.
+    QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 signals:
     // The tab has just been built; its refill runs next.

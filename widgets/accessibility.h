@@ -4,8 +4,8 @@
 // once as the program starts (as its first widget is made, after Qt's own,
 // so that the console's is asked first); nothing else installs one:
 //
-//  - every combo box: its name is its label's, its value its current entry
-//    (comboboxname.h);
+//  - every combo box: its name is its current entry, its label is tied to
+//    it as its label (comboboxname.h);
 //  - the side bar: its entries as rows (sidebar.h);
 //  - a line edit that keeps a stored text longer than it can edit: the
 //    whole text (storedtext.h).

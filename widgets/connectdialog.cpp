@@ -53,14 +53,13 @@ void setCheckedQuietly(QCheckBox* box, bool checked)
 
 } // namespace
 
-ConnectDialog::ConnectDialog(QString keychainService, QString applicationName, QString presetHost,
-                             QWidget* parent, Qt::WindowFlags flags, int keyStoreLimitMs)
+ConnectDialog::ConnectDialog(KeyStore* store, QString applicationName, QString presetHost, QWidget* parent,
+                             Qt::WindowFlags flags)
     : QDialog(parent, flags)
     , m_ui(std::make_unique<Ui::ConnectDialog>())
-    , m_keychainService(std::move(keychainService))
     , m_applicationName(std::move(applicationName))
     , m_presetHost(std::move(presetHost))
-    , m_store(new KeyStore(m_keychainService, keyStoreLimitMs, this))
+    , m_store(store)
 {
     m_ui->setupUi(this);
     setWindowFlags(kDialogFlags);
@@ -143,6 +142,10 @@ void ConnectDialog::logonRead(const KeyStore::Logon& logon)
     if (m_cancelled)
         return;
     m_storedMode = logon.mode;
+    if (logon.earlierForm)
+        m_earlierFormNote = tr("The logon stored by an earlier version of the console is not filled in: it was "
+                               "kept in parts that a save cut short may have mixed. Once this logon works it is "
+                               "stored again as chosen below.");
     if (logon.modeRead) {
         setCheckedQuietly(m_ui->m_saveCred, logon.mode == 1);
         setCheckedQuietly(m_ui->m_saveHost, logon.mode == 2);
@@ -338,32 +341,25 @@ void ConnectDialog::reject()
     // A Cancel is final: a wait on the key store that runs ends, and
     // nothing that follows it accepts the dialog.
     m_cancelled = true;
-    m_store->cancel();
+    if (!m_letGo)
+        m_store->cancel();
     QDialog::reject();
 }
 
-KeyStore::Keep ConnectDialog::keep() const
+ConnectDialog::KeyStore::Keep ConnectDialog::keep() const
 {
     if (m_ui->m_saveHost->isChecked())
         return KeyStore::Keep::HostAndPort;
     return m_ui->m_saveCred->isChecked() ? KeyStore::Keep::Credentials : KeyStore::Keep::Nothing;
 }
 
-KeyStore* ConnectDialog::saveLogonInformation(const QString& username, const QString& password, const QString& host,
-                                              int port, QObject* keeper)
+void ConnectDialog::letGoOfKeyStore()
 {
-    // From here on the store's news is the keeper's: the dialog neither
+    // From here on the store's news is the window's: the dialog neither
     // shows a wait nor changes its line for it.
     m_store->disconnect(this);
-    if (keeper)
-        m_store->setParent(keeper);
-    m_store->save(keep(), username, password, host, port);
-    return m_store;
-}
-
-QString ConnectDialog::keyStoreRefusal(bool removing) const
-{
-    return m_store->refusal(removing);
+    m_waitRow->findChild<QPushButton*>()->disconnect(m_store);
+    m_letGo = true;
 }
 
 bool ConnectDialog::keyStoreReachable() const
@@ -379,12 +375,12 @@ void ConnectDialog::save()
     // but host and port, takes out at once what it does not keep.
     if (!m_ui->m_connectButton->isEnabled() || m_cancelled || m_asking)
         return;
-    if (!KeyStore::forgets(keep(), m_storedMode)) {
+    if (!m_store->forgets(keep())) {
         accept();
         return;
     }
     setAsking(true);
-    m_store->forget(keep(), m_storedMode);
+    m_store->forget(keep());
 }
 
 void ConnectDialog::forgetEnded(bool done)
@@ -396,7 +392,7 @@ void ConnectDialog::forgetEnded(bool done)
     // What stays stored against the administrator's choice is said; a key
     // store that is not there at all holds nothing to remove.
     if (!done && m_storedMode > 0) {
-        QMessageBox box(QMessageBox::Warning, windowTitle(), keyStoreRefusal(true), QMessageBox::Ok, this);
+        QMessageBox box(QMessageBox::Warning, windowTitle(), m_store->refusal(true), QMessageBox::Ok, this);
         box.setTextFormat(Qt::PlainText);
         box.exec();
     }
@@ -426,6 +422,8 @@ void ConnectDialog::updateConnectButton()
         notes << portReason;
     if (!m_passwordNoteText.isEmpty())
         notes << m_passwordNoteText;
+    if (!m_earlierFormNote.isEmpty() && password().isEmpty())
+        notes << m_earlierFormNote;
     m_passwordNote->show(notes);
     // Connect says what it still waits for, as its tool tip and to a
     // screen reader.

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-#include "keystore.h"
+#include "KeyStore.h"
 
 #include <memory>
 
@@ -20,9 +20,12 @@ namespace veltrano {
 namespace gui {
 
 // Asks for host, port, user name and password, preset from the desktop key
-// store (see KeyStore) once the dialog is open: while the store is read the
+// store once the dialog is open: the window gives it the store of this
+// connect (KeyStore), which it reads and shows. While the store is read the
 // fields wait, and a store that takes its time shows the wait with a way to
-// stop it. Cancel is final, also during such a wait.
+// stop it. Cancel is final, also during such a wait. A choice at Connect to
+// keep less than is stored takes the rest out at once; what a logon stores
+// is the window's to write.
 //
 // A stored password belongs to the host and port it was stored with: the
 // password field holds it only while host and port name that server, and it
@@ -31,13 +34,11 @@ class ConnectDialog : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kDefaultKeyStoreLimitMs = KeyStore::kDefaultLimitMs;
+    using KeyStore = veltrano::kmqquorvane::KeyStore;
 
-    // The key store gets keyStoreLimitMs for each read or write of an
-    // entry; a store that lets that pass is not called again by this dialog.
-    ConnectDialog(QString keychainService, QString applicationName, QString presetHost,
-                  QWidget* parent = nullptr, Qt::WindowFlags flags = Qt::WindowFlags(),
-                  int keyStoreLimitMs = kDefaultKeyStoreLimitMs);
+    // The dialog reads `store` when it is shown; the store outlives it.
+    ConnectDialog(KeyStore* store, QString applicationName, QString presetHost, QWidget* parent = nullptr,
+                  Qt::WindowFlags flags = Qt::WindowFlags());
     ~ConnectDialog() override;
 
     QString host() const;
@@ -47,6 +48,7 @@ public:
     // The store choice of the two boxes.
     bool savesHost() const;
     bool savesCredentials() const;
+    KeyStore::Keep keep() const;
 
     // Fills host (unless preset), port and user name with what was typed
     // before (a connect that failed), never a password; the stored password
@@ -57,15 +59,9 @@ public:
     void restoreTyped(const QString& host, int port, const QString& username, bool saveHost,
                       bool saveCredentials);
 
-    // Stores or removes the key-store entries as the two check boxes say,
-    // after the logon worked: the store, with the save started, goes to
-    // keeper (when given) so that it outlives the dialog, and tells the end
-    // by KeyStore::saveEnded. The dialog shows nothing of it any more.
-    KeyStore* saveLogonInformation(const QString& username, const QString& password, const QString& host, int port,
-                                   QObject* keeper = nullptr);
-    // Why the key store did not take the last change: removing (or else
-    // storing) the logon information, with the store's own error.
-    QString keyStoreRefusal(bool removing) const;
+    // Shows nothing more of the store: its work after the dialog (the save
+    // of the logon) is the window's.
+    void letGoOfKeyStore();
     // False once the dialog said in its own line, while it was open, that
     // the key store cannot be used (not there, or not answering).
     bool keyStoreReachable() const;
@@ -90,7 +86,6 @@ private slots:
     void updateConnectButton();
 
 private:
-    KeyStore::Keep keep() const;
     // What the store held, into the fields.
     void logonRead(const KeyStore::Logon& logon);
     void forgetEnded(bool done);
@@ -113,7 +108,6 @@ private:
     void followServerFields();
 
     std::unique_ptr<Ui::ConnectDialog> m_ui;
-    QString m_keychainService;
     QString m_applicationName;
     QString m_presetHost;
     KeyStore* m_store = nullptr;
@@ -126,12 +120,15 @@ private:
     // to another server) until a password is typed or comes back.
     std::unique_ptr<RefusalLine> m_passwordNote;
     QString m_passwordNoteText;
+    // Says that a logon kept by an earlier version was not filled in.
+    QString m_earlierFormNote;
     // What "save" held when the dialog opened (0 when nothing was read).
     int m_storedMode = 0;
     bool m_readStarted = false;
     // The store is being read, or asked to forget, and the fields wait.
     bool m_asking = false;
     bool m_cancelled = false;
+    bool m_letGo = false;
     bool m_toldInDialog = false;
     // The line as it was last read out.
     QString m_announcedLine;

@@ -1,5 +1,6 @@
 #include "flogo.h"
 
+#include "installedfamily.h"
 #include "tlogo.h"
 #include "settledlabel.h"
 
@@ -31,7 +32,7 @@ FLogo::FLogo(QWidget* parent)
     // (a wrapped line would be cut off), and a label that wraps has its
     // height asked anew at every width each layout of the page tries.
     m_label->setWordWrap(false);
-    QFont font(QStringLiteral("Arial"));
+    QFont font(veltrano::gui::installedFamily(QStringLiteral("Arial"), veltrano::gui::arialAlikes()));
     font.setPixelSize(14);
     m_label->setFont(font);
     m_layout->addWidget(m_label);

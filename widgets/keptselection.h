@@ -8,16 +8,12 @@
 
 #include <QAbstractItemView>
 #include <QAbstractProxyModel>
-#include <QHash>
-#include <QItemSelectionModel>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QVector>
 
-#include <algorithm>
 #include <cstddef>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,24 +51,128 @@ uint entryHash(uint seed, const Parts&... parts)
 
 namespace detail {
 
-// The entries selected before a refill, for a model of shared entries
-// (QSharedListModelBase: Model::List); other models keep positions only.
+// What the rule by entry needs of the entries, whatever their type: a hash
+// of an entry's value (entryHash) and its type's ==, for the entries given
+// as addresses.
+class EntryEquality
+{
+public:
+    virtual uint hash(const void* entry, uint seed) const = 0;
+    virtual bool equal(const void* a, const void* b) const = 0;
+
+protected:
+    ~EntryEquality() = default;
+};
+
+// The part of KeptSelection that does not depend on the model's type.
+class KeptSelectionBase
+{
+protected:
+    KeptSelectionBase(QAbstractItemView* view, Reselect rule)
+        : m_view(view)
+        , m_rule(rule)
+    {
+    }
+
+    // Whether the view shows `model` (through `proxy`, when given).
+    bool showsModel(const QAbstractProxyModel* proxy, const QAbstractItemModel* model) const;
+    // By position: the view's selected rows and its current row.
+    void keepPositions();
+    // By entry: the selected rows of the model, those of them at which
+    // `holds` says there is an entry, with an index the model moves with its
+    // entry (`follow`), and the current one among them. False when none is
+    // selected.
+    template <typename Holds>
+    bool keepRows(const QAbstractProxyModel* proxy, const QAbstractItemModel* model, bool follow, Holds holds)
+    {
+        for (const int row : selectedModelRows(proxy)) {
+            if (holds(row))
+                keepRow(model, row, follow);
+        }
+        return keepCurrent(proxy);
+    }
+    // The rows of the model selected now, in the view's order.
+    QList<int> selectedModelRows(const QAbstractProxyModel* proxy) const;
+    void keepRow(const QAbstractItemModel* model, int row, bool follow);
+    bool keepCurrent(const QAbstractProxyModel* proxy);
+
+    // By entry, after the refill: the addresses of the entries of each row
+    // of the list before and now (null where a row holds none). `sameObject`:
+    // an entry at the same address is the same entry (shared entries);
+    // `equality` (may be null) tells equal entries.
+    void entriesAgain(const QAbstractProxyModel* proxy, const QAbstractItemModel* model,
+                      const QVector<const void*>& was, const QVector<const void*>& now, bool sameObject,
+                      const EntryEquality* equality) const;
+    // By position, after the refill.
+    void positionsAgain() const { select(m_rows, m_currentRow); }
+    bool hasKeptEntries() const { return !m_selected.isEmpty(); }
+
+private:
+    void equalAgain(const QVector<const void*>& was, const QVector<const void*>& now, QVector<int>& wanted,
+                    std::vector<bool>& taken, const EntryEquality& equality) const;
+    // Selects `rows` (of the view's model) with `current` current, unless
+    // exactly they are selected already.
+    void select(const QList<int>& rows, int current) const;
+
+protected:
+    QAbstractItemView* m_view;
+    Reselect m_rule;
+
+private:
+    // By position: the view's rows and its current row.
+    QList<int> m_rows;
+    int m_currentRow = -1;
+    // By entry: the rows of the list before the refill selected, the current
+    // one of them (or -1), and for each an index the model moves with its
+    // entry where it can.
+    QVector<int> m_selected;
+    int m_current = -1;
+    QVector<QPersistentModelIndex> m_moved;
+};
+
+// The entries of a model for the rule by entry: the shared objects of a
+// model of shared entries (QSharedListModelBase: Model::List), or the values
+// of a model of plain values that `keptValues(const Model&)` (found beside
+// the model's type) gives. Other models keep positions only.
 template <typename Model, typename = void>
 struct KeptEntries {
-    static constexpr bool kShared = false;
+    static constexpr bool kByEntry = false;
 };
 
 template <typename Model>
 struct KeptEntries<Model, std::void_t<typename Model::List>> {
-    static constexpr bool kShared = true;
-    // The list before the refill; its entries stay alive with it, so that
-    // no new entry can take the address of one that went.
-    typename Model::List list;
-    // The rows of `list` selected, the current one of them (or -1), and for
-    // each an index the model moves with its entry where it can.
-    QVector<int> selected;
-    int current = -1;
-    QVector<QPersistentModelIndex> moved;
+    static constexpr bool kByEntry = true;
+    // An entry's address names it: a refill hands the same objects again.
+    static constexpr bool kSameObject = true;
+    using List = typename Model::List;
+    using Entry = typename List::value_type::value_type;
+    static List of(const Model& model) { return model.list(); }
+    static bool holds(const List& list, int row) { return row >= 0 && row < list.size() && list.at(row); }
+    static const void* at(const List& list, int row) { return list.at(row).data(); }
+    static const Entry& value(const void* entry) { return *static_cast<const Entry*>(entry); }
+};
+
+template <typename Model>
+struct KeptEntries<Model, std::enable_if_t<!std::is_void_v<decltype(keptValues(std::declval<const Model&>()))>>> {
+    static constexpr bool kByEntry = true;
+    // Values have no identity: equal values are the entries.
+    static constexpr bool kSameObject = false;
+    using List = decltype(keptValues(std::declval<const Model&>()));
+    using Entry = typename List::value_type;
+    static List of(const Model& model) { return keptValues(model); }
+    static bool holds(const List& list, int row) { return row >= 0 && row < list.size(); }
+    static const void* at(const List& list, int row) { return &list.at(row); }
+    static const Entry& value(const void* entry) { return *static_cast<const Entry*>(entry); }
+};
+
+template <typename Entries, bool = Entries::kByEntry>
+struct KeptList {
+    using type = std::nullptr_t;
+};
+
+template <typename Entries>
+struct KeptList<Entries, true> {
+    using type = typename Entries::List;
 };
 
 } // namespace detail
@@ -88,9 +188,10 @@ struct KeptEntries<Model, std::void_t<typename Model::List>> {
 //  2. else the row the model moved its index to (a model whose entries have
 //     a key follows the key, entries sharing one keeping their places among
 //     its rows: QSharedListModelBase::setList);
-//  3. else, for a list that tells equal entries (`equalHash` given), an
-//     entry equal to it, as a reload brings them: of equal entries, the
-//     n-th in the old list takes the n-th in the new one;
+//  3. else, for a list that tells equal entries (`equalHash` given; always
+//     for a model of plain values), an entry equal to it, as a reload
+//     brings them: of equal entries, the n-th in the old list takes the
+//     n-th in the new one;
 //  4. else no row: never another entry that took its row number.
 // No row is taken twice. By position, the same row numbers (those past the
 // new rows are left out).
@@ -100,38 +201,42 @@ struct KeptEntries<Model, std::void_t<typename Model::List>> {
 // those rows selected, the selection is left as it is; otherwise it is
 // replaced in one change. Each step is one pass over each list; equal
 // entries are found through a keyed hash, so that a server's entries cannot
-// all meet in one bucket.
+// all meet in one bucket. What does not depend on the entries' type is in
+// keptselection.cpp.
 template <typename Model>
-class KeptSelection
+class KeptSelection : private detail::KeptSelectionBase
 {
+    using Entries = detail::KeptEntries<Model>;
+
 public:
     KeptSelection(QAbstractItemView* view, const QAbstractProxyModel* proxy, const Model* model, Reselect rule)
-        : m_view(view)
-        , m_rule(rule)
+        : KeptSelectionBase(view, rule)
     {
-        const QAbstractItemModel* shown = proxy ? static_cast<const QAbstractItemModel*>(proxy) : model;
-        const QItemSelectionModel* selection = view->selectionModel();
-        if (!model || !shown || view->model() != shown || !selection)
+        if (!model || !showsModel(proxy, model))
             return;
-        if constexpr (detail::KeptEntries<Model>::kShared) {
+        if constexpr (Entries::kByEntry) {
             if (rule == Reselect::ByEntry) {
-                keepEntries(proxy, model, selection);
+                auto list = Entries::of(*model);
+                if (keepRows(proxy, model, Entries::kSameObject,
+                             [&list](int row) { return Entries::holds(list, row); }))
+                    m_list = std::move(list);
                 return;
             }
         }
-        m_rows = selectedRowNumbers(view);
-        m_currentRow = selection->currentIndex().row();
+        keepPositions();
     }
 
     // Selects the rows kept again in the refilled model. `equalHash(entry,
     // seed)` hashes an entry's value (entryHash), and its type's == tells
-    // equal entries; without it, an entry is found by itself or its key only.
+    // equal entries; without it, an entry of shared entries is found by
+    // itself or its key only. A model of plain values needs none: its
+    // values are hashed with the keyed hash.
     template <typename EqualHash = std::nullptr_t>
     void selectAgain(const QAbstractProxyModel* proxy, const Model* model, EqualHash equalHash = nullptr) const
     {
         if (!model)
             return;
-        if constexpr (detail::KeptEntries<Model>::kShared) {
+        if constexpr (Entries::kByEntry) {
             if (m_rule == Reselect::ByEntry) {
                 entriesAgain(proxy, model, equalHash);
                 return;
@@ -139,178 +244,51 @@ public:
         }
         Q_UNUSED(equalHash)
         Q_UNUSED(proxy)
-        select(m_rows, m_currentRow);
+        positionsAgain();
     }
 
 private:
-    using Entries = detail::KeptEntries<Model>;
-
-    void keepEntries(const QAbstractProxyModel* proxy, const Model* model, const QItemSelectionModel* selection)
-    {
-        const auto& list = model->list();
-        for (const QModelIndex& index : selectedRowIndexes(m_view)) {
-            const int row = proxy ? proxy->mapToSource(index).row() : index.row();
-            if (row >= 0 && row < list.size() && list.at(row)) {
-                m_entries.selected.append(row);
-                m_entries.moved.append(QPersistentModelIndex(model->index(row, 0)));
-            }
-        }
-        if (m_entries.selected.isEmpty())
-            return;
-        m_entries.list = list;
-        const QModelIndex current = selection->currentIndex();
-        if (current.isValid() && selection->isRowSelected(current.row(), current.parent()))
-            m_entries.current = proxy ? proxy->mapToSource(current).row() : current.row();
-    }
-
     template <typename EqualHash>
     void entriesAgain(const QAbstractProxyModel* proxy, const Model* model, EqualHash equalHash) const
     {
-        const QVector<int>& before = m_entries.selected;
-        const auto& was = m_entries.list;
-        const auto& now = model->list();
-        QVector<int> wanted(before.size(), -1);
-        std::vector<bool> taken(std::size_t(now.size()), false);
-        const auto take = [&](int i, int row) {
-            if (row < 0 || row >= now.size() || taken[std::size_t(row)] || !now.at(row))
-                return;
-            wanted[i] = row;
-            taken[std::size_t(row)] = true;
-        };
-        const auto unfound = [&] { return std::find(wanted.cbegin(), wanted.cend(), -1) != wanted.cend(); };
-        if (!before.isEmpty()) {
-            // 1. The same objects; their addresses are no server's choice.
-            QHash<const void*, int> rowOf;
-            rowOf.reserve(now.size());
-            for (int row = 0; row < now.size(); ++row) {
-                if (now.at(row))
-                    rowOf.insert(now.at(row).data(), row);
-            }
-            for (int i = 0; i < before.size(); ++i) {
-                const auto found = rowOf.constFind(was.at(before.at(i)).data());
-                if (found != rowOf.constEnd())
-                    take(i, *found);
-            }
+        using Entry = typename Entries::Entry;
+        QVector<const void*> was;
+        QVector<const void*> now;
+        const auto list = Entries::of(*model);
+        // The entries' addresses, only where there is something to find.
+        if (hasKeptEntries()) {
+            was.reserve(m_list.size());
+            for (int row = 0; row < m_list.size(); ++row)
+                was.append(Entries::holds(m_list, row) ? Entries::at(m_list, row) : nullptr);
+            now.reserve(list.size());
+            for (int row = 0; row < list.size(); ++row)
+                now.append(Entries::holds(list, row) ? Entries::at(list, row) : nullptr);
         }
-        // 2. Where the model moved them.
-        for (int i = 0; i < before.size(); ++i) {
-            const QPersistentModelIndex& moved = m_entries.moved.at(i);
-            if (wanted.at(i) < 0 && moved.isValid() && moved.model() == model)
-                take(i, moved.row());
-        }
-        // 3. Equal entries.
         if constexpr (!std::is_same_v<EqualHash, std::nullptr_t>) {
-            if (unfound())
-                equalAgain(now, wanted, taken, equalHash);
+            struct Equality final : detail::EntryEquality {
+                explicit Equality(const EqualHash& hashOf)
+                    : hashOf(hashOf)
+                {
+                }
+                uint hash(const void* entry, uint seed) const override { return hashOf(Entries::value(entry), seed); }
+                bool equal(const void* a, const void* b) const override
+                {
+                    return Entries::value(a) == Entries::value(b);
+                }
+                const EqualHash& hashOf;
+            } equality(equalHash);
+            KeptSelectionBase::entriesAgain(proxy, model, was, now, Entries::kSameObject, &equality);
+        } else if constexpr (!Entries::kSameObject) {
+            const auto hashOf = [](const Entry& entry, uint seed) { return entryHash(seed, entry); };
+            entriesAgain(proxy, model, hashOf);
         } else {
-            Q_UNUSED(equalHash)
-        }
-        QList<int> rows;
-        int current = -1;
-        for (int i = 0; i < wanted.size(); ++i) {
-            if (wanted.at(i) < 0)
-                continue;
-            const QModelIndex source = model->index(wanted.at(i), 0);
-            const int row = proxy ? proxy->mapFromSource(source).row() : source.row();
-            if (row < 0)
-                continue;
-            rows.append(row);
-            if (before.at(i) == m_entries.current)
-                current = row;
-        }
-        select(rows, current);
-    }
-
-    // Step 3 for the entries still without a row: a class for each value
-    // among them, with its place in the old list and its rows in the new one.
-    template <typename List, typename EqualHash>
-    void equalAgain(const List& now, QVector<int>& wanted, std::vector<bool>& taken, EqualHash equalHash) const
-    {
-        using Entry = typename List::value_type::value_type;
-        const QVector<int>& before = m_entries.selected;
-        const auto& was = m_entries.list;
-        struct Class {
-            const Entry* value;
-            int seenBefore = 0;
-            QVector<int> rowsNow;
-        };
-        std::vector<Class> classes;
-        std::unordered_map<uint, std::vector<std::size_t>> byHash;
-        const uint seed = uint(qGlobalQHashSeed());
-        const auto classOf = [&](const Entry& entry, bool add) -> std::ptrdiff_t {
-            std::vector<std::size_t>& bucket = byHash[equalHash(entry, seed)];
-            for (const std::size_t at : bucket) {
-                if (*classes[at].value == entry)
-                    return std::ptrdiff_t(at);
-            }
-            if (!add)
-                return -1;
-            bucket.push_back(classes.size());
-            classes.push_back(Class{&entry, 0, {}});
-            return std::ptrdiff_t(classes.size() - 1);
-        };
-        QHash<int, int> unfoundAt; // an old row, its index in `wanted`
-        for (int i = 0; i < before.size(); ++i) {
-            if (wanted.at(i) < 0) {
-                classOf(*was.at(before.at(i)), true);
-                unfoundAt.insert(before.at(i), i);
-            }
-        }
-        // The place of each unfound entry among the entries equal to it.
-        QHash<int, std::pair<std::size_t, int>> placeOf;
-        for (int row = 0; row < was.size(); ++row) {
-            if (!was.at(row))
-                continue;
-            const std::ptrdiff_t at = classOf(*was.at(row), false);
-            if (at < 0)
-                continue;
-            const int place = classes[std::size_t(at)].seenBefore++;
-            if (unfoundAt.contains(row))
-                placeOf.insert(row, {std::size_t(at), place});
-        }
-        for (int row = 0; row < now.size(); ++row) {
-            if (!now.at(row))
-                continue;
-            const std::ptrdiff_t at = classOf(*now.at(row), false);
-            if (at >= 0)
-                classes[std::size_t(at)].rowsNow.append(row);
-        }
-        for (auto it = placeOf.cbegin(); it != placeOf.cend(); ++it) {
-            const QVector<int>& rows = classes[it->first].rowsNow;
-            const int place = it->second;
-            if (place < rows.size() && !taken[std::size_t(rows.at(place))]) {
-                wanted[unfoundAt.value(it.key())] = rows.at(place);
-                taken[std::size_t(rows.at(place))] = true;
-            }
+            KeptSelectionBase::entriesAgain(proxy, model, was, now, Entries::kSameObject, nullptr);
         }
     }
 
-    // Selects `rows` (of the view's model) with `current` current, unless
-    // exactly they are selected already.
-    void select(const QList<int>& rows, int current) const
-    {
-        const QItemSelectionModel* selection = m_view->selectionModel();
-        if (!selection)
-            return;
-        QList<int> wanted;
-        const int count = m_view->model() ? m_view->model()->rowCount(m_view->rootIndex()) : 0;
-        for (const int row : rows) {
-            if (row >= 0 && row < count)
-                wanted.append(row);
-        }
-        std::sort(wanted.begin(), wanted.end());
-        wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
-        if (wanted == selectedRowNumbers(m_view))
-            return;
-        selectRows(m_view, rows, current);
-    }
-
-    QAbstractItemView* m_view;
-    Reselect m_rule;
-    // By position: the view's rows and its current row.
-    QList<int> m_rows;
-    int m_currentRow = -1;
-    Entries m_entries;
+    // By entry: the list before the refill; its entries stay alive with it,
+    // so that no new entry can take the address of one that went.
+    typename detail::KeptList<Entries>::type m_list{};
 };
 
 } // namespace veltrano::gui

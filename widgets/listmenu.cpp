@@ -13,6 +13,8 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <utility>
+
 namespace veltrano::gui {
 
 namespace {
@@ -50,9 +52,12 @@ void removeSortMenu(QMenu& menu)
 }
 
 // "Sort by" at the end of `menu`: one entry a shown column, the column the
-// rows are sorted by checked. Choosing a column sorts by it ascending, the
+// rows are sorted by checked, then "Ascending" and "Descending", the order
+// they are sorted in checked. Choosing a column sorts by it ascending, the
 // sorted column again turns its order round: what a click on the header
-// does, for a keyboard that cannot reach the header.
+// does, for a keyboard that cannot reach the header. Choosing an order
+// sorts the sorted column so; while the rows stand in the list's own order
+// (no column sorted) the orders are off.
 void addSortMenu(QMenu& menu, QAbstractItemView* view)
 {
     removeSortMenu(menu);
@@ -90,6 +95,34 @@ void addSortMenu(QMenu& menu, QAbstractItemView* view)
                                             : Qt::AscendingOrder;
             target->horizontalHeader()->setSortIndicatorShown(true);
             target->sortByColumn(column, order);
+        });
+    }
+    // The order of the sorted column, shown and chosen: a header shows it
+    // by its mark, which a menu has not.
+    const int sortedColumn = sorted ? header->sortIndicatorSection() : -1;
+    const bool ordered = sortedColumn >= 0 && sortedColumn < model->columnCount();
+    sortMenu->addSeparator();
+    auto* orders = new QActionGroup(sortMenu);
+    const std::pair<Qt::SortOrder, QString> kOrders[] = {{Qt::AscendingOrder, QMenu::tr("Ascending")},
+                                                         {Qt::DescendingOrder, QMenu::tr("Descending")}};
+    for (const auto& [order, text] : kOrders) {
+        QAction* entry = sortMenu->addAction(text);
+        entry->setObjectName(order == Qt::AscendingOrder ? QStringLiteral("sortAscending")
+                                                         : QStringLiteral("sortDescending"));
+        entry->setCheckable(true);
+        entry->setChecked(ordered && header->sortIndicatorOrder() == order);
+        entry->setEnabled(ordered);
+        orders->addAction(entry);
+        QPointer<QTableView> target(table);
+        const Qt::SortOrder chosen = order;
+        QObject::connect(entry, &QAction::triggered, table, [target, chosen] {
+            if (!target || !target->isSortingEnabled())
+                return;
+            const QHeaderView* shownHeader = target->horizontalHeader();
+            const int column = shownHeader->sortIndicatorSection();
+            if (!shownHeader->isSortIndicatorShown() || column < 0)
+                return;
+            target->sortByColumn(column, chosen);
         });
     }
     QAction* separator = menu.addSeparator();
@@ -258,6 +291,66 @@ QAction* keyboardStartEntry(const QMenu& menu)
             return endsOrDeletes(action) ? nullptr : action;
     }
     return nullptr;
+}
+
+namespace {
+
+// Holds the entries that end a session or take data away off while `menu`
+// opens, where they come first: a menu the menu bar opens from the keyboard
+// starts on its first enabled entry (the toolkit's choice, made as it
+// opens). They are held in a group that is off, which keeps what anything
+// else sets them to meanwhile, and come back on as the next events are
+// handled.
+class OpensOffEndings : public QObject
+{
+public:
+    static constexpr const char* kName = "quorvaneOpensOffEndings";
+
+    explicit OpensOffEndings(QMenu* menu)
+        : QObject(menu)
+        , m_menu(menu)
+        , m_held(new QActionGroup(this))
+    {
+        setObjectName(QLatin1String(kName));
+        m_held->setExclusive(false);
+        connect(menu, &QMenu::aboutToShow, this, &OpensOffEndings::hold);
+    }
+
+private:
+    void hold()
+    {
+        if (!m_held->actions().isEmpty())
+            return;
+        for (QAction* action : m_menu->actions()) {
+            if (action->isSeparator() || !action->isVisible() || !action->isEnabled())
+                continue;
+            if (!endsOrDeletes(action))
+                break;
+            m_held->addAction(action);
+        }
+        if (m_held->actions().isEmpty())
+            return;
+        m_held->setEnabled(false);
+        QMetaObject::invokeMethod(this, &OpensOffEndings::release, Qt::QueuedConnection);
+    }
+
+    void release()
+    {
+        m_held->setEnabled(true);
+        for (QAction* action : m_held->actions())
+            m_held->removeAction(action);
+    }
+
+    QMenu* m_menu;
+    QActionGroup* m_held;
+};
+
+} // namespace
+
+void openOffEndings(QMenu* menu)
+{
+    if (menu && !menu->findChild<QObject*>(QLatin1String(OpensOffEndings::kName), Qt::FindDirectChildrenOnly))
+        new OpensOffEndings(menu);
 }
 
 QAction* execListMenu(QMenu& menu, QAbstractItemView* view)

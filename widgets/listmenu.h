@@ -16,8 +16,9 @@
 //
 // A table whose rows a header click sorts is sorted from the keyboard too:
 // its menu ends with "Sort by", one entry a column (the sorted one checked;
-// choosing it again turns the order round), and where the list opens no
-// menu of its own the Menu key opens one with "Sort by" alone.
+// choosing it again turns the order round) and the two orders (the one the
+// rows stand in checked), and where the list opens no menu of its own the
+// Menu key opens one with "Sort by" alone.
 //
 // Every list with a delete action gives its row actions keys as well
 // (addRowKeys): Return or Enter for the edit action, Delete for the delete
@@ -52,6 +53,12 @@ bool endsOrDeletes(const QAction* action);
 // The entry a menu the keyboard opened starts on: its first enabled entry,
 // or none where that one ends a session or takes data away.
 QAction* keyboardStartEntry(const QMenu& menu);
+
+// A menu of the menu bar: opened from the keyboard it starts on its first
+// enabled entry, as the toolkit has it, but never on one that ends a
+// session or takes data away (markEndsOrDeletes): it starts on the next
+// entry then.
+void openOffEndings(QMenu* menu);
 
 // Shows `menu` for `view` at listMenuPosition, with keyboardStartEntry
 // active when the keyboard asked for it; gives the chosen action.

@@ -31,17 +31,6 @@ bool isCut(const QString& text)
     return text.size() > data::kLongestCellText;
 }
 
-// Line breaks and control characters as blanks.
-QString oneLine(QString text)
-{
-    for (QChar& c : text) {
-        const ushort code = c.unicode();
-        if (code < 0x20 || (code >= 0x7f && code < 0xa0) || code == 0x2028 || code == 0x2029)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 // The widget notes the length of a cut text, and does not ask for the width
 // of its start; a whole text gives it back what it had.
 void noteCut(QWidget* widget, const QString& note)
@@ -81,12 +70,22 @@ void noteCut(QWidget* widget, const QString& note)
 
 } // namespace
 
+QString shownOnOneLine(QString text)
+{
+    for (QChar& c : text) {
+        const ushort code = c.unicode();
+        if (code < 0x20 || (code >= 0x7f && code < 0xa0) || code == 0x2028 || code == 0x2029 || code == 0xfffc)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 QString serverText(const QString& text)
 {
     if (isCut(text))
-        return oneLine(data::shownInCell(text));
+        return shownOnOneLine(data::shownInCell(text));
     if (text.count(QLatin1Char('\n')) >= kMostLines)
-        return oneLine(text);
+        return shownOnOneLine(text);
     return text;
 }
 
@@ -146,9 +145,9 @@ void addServerItem(QComboBox* combo, const QString& text, const QVariant& data)
     }
 }
 
-void setServerWindowTitle(QWidget* window, const QString& title)
+void setServerWindowTitle(QWidget* window, const QString& format, const QString& value)
 {
-    window->setWindowTitle(serverText(title));
+    window->setWindowTitle(serverText(format, value));
 }
 
 QString serverToolTip(const QString& tip)
@@ -157,9 +156,11 @@ QString serverToolTip(const QString& tip)
     return plainToolTip(note.isEmpty() ? serverText(tip) : serverText(tip) + QLatin1Char('\n') + note);
 }
 
-void setServerToolTip(QWidget* widget, const QString& tip)
+QString serverMessage(const QString& format, const QString& value)
 {
-    widget->setToolTip(serverToolTip(tip));
+    const QString note = serverTextNote(value);
+    const QString text = serverText(format, value);
+    return note.isEmpty() ? text : text + QStringLiteral("\n\n") + note;
 }
 
 } // namespace veltrano::gui

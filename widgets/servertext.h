@@ -29,6 +29,9 @@ QString serverText(const QString& format, const QString& value);
 // What a widget showing the start of `text` says of it: its length; empty
 // for a text shown whole.
 QString serverTextNote(const QString& text);
+// `text` as one line of plain text shows it: control characters, line and
+// paragraph breaks and the object mark as blanks.
+QString shownOnOneLine(QString text);
 
 // For a widget that shows serverText(value) within a text of its own (a
 // label in rich text): notes the length of a cut value as the setters below
@@ -45,9 +48,18 @@ void setServerText(QAbstractButton* button, const QString& format, const QString
 // stands for (the whole text, if that is what it stands for).
 void addServerItem(QComboBox* combo, const QString& text, const QVariant& data = QVariant());
 
-void setServerWindowTitle(QWidget* window, const QString& title);
+// A window title of the window's own words around a server's text: `format`
+// with its %1 replaced by serverText(value).
+void setServerWindowTitle(QWidget* window, const QString& format, const QString& value);
+
 // A tool tip of a server's text: its start as plain text, and its note.
 QString serverToolTip(const QString& tip);
-void setServerToolTip(QWidget* widget, const QString& tip);
+
+// The plain text of a message box or a result dialog that quotes a server's
+// text (an error the server answered, a file name it chose): `format` with
+// its %1 replaced by serverText(value), and for a cut value its note on a
+// line of its own, so that the box says, also to a screen reader, that it
+// shows a start. The caller shows it as plain text.
+QString serverMessage(const QString& format, const QString& value);
 
 } // namespace veltrano::gui

@@ -1,5 +1,7 @@
 #include "sidebar.h"
 
+#include "installedfamily.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
@@ -548,7 +550,7 @@ void SideBar::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     QFont font = this->font();
-    font.setFamily(QStringLiteral("Helvetica Neue"));
+    font.setFamily(veltrano::gui::installedFamily(QStringLiteral("Helvetica Neue")));
     painter.setFont(font);
 
     const bool enabled = isEnabled();

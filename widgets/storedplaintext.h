@@ -1,8 +1,8 @@
 #pragma once
 
 // Stored texts in multi-line text editors (QTextEdit, QPlainTextEdit), kept
-// as line edits keep theirs (storedtext.h, one keeper for both:
-// storedtextkeeper.h).
+// as line edits keep theirs (storedtext.h); the editor's keeper
+// (storededitortext.h) does what is told here.
 //
 // An editor lays its text out whole, and breaking a long run of characters
 // with no blank into lines costs time that grows with the square of the run:
@@ -11,27 +11,23 @@
 // quickly is therefore not put into it: the editor shows the text's start,
 // its length and that typing replaces it, says so in its tool tip and
 // accessible description, and takes no edit in place. Left alone, the
-// editor gives the stored text back as it came (storedPlainText). Typing
-// into it (a character, Return, Backspace, Delete, a paste) replaces the
-// whole stored text: the editor empties, tells its owner that its text
-// changed, and takes the keystroke as an editor does; Undo gives the stored
-// text back. A text set on the editor by other means replaces the stored one
-// too.
+// editor gives the stored text back as it came (storedPlainText). Any edit
+// of it, whatever its source (a key, a paste, a drop, a middle-click, an
+// input method, a menu entry), replaces the whole stored text with what the
+// edit added (nothing, for a deletion): the editor shows that alone and
+// tells its owner that its text changed; Undo gives the stored text back. A
+// text set on the editor by other means replaces the stored one too.
 //
 // An editor reads its text back with no-break spaces as blanks and line and
 // paragraph separators as line breaks: storedPlainText gives the characters
 // the editor was given wherever nobody edited them.
 
+#include "storedtextlengths.h"
+
 class QAbstractScrollArea;
 class QString;
 
 namespace veltrano::gui {
-
-// The longest stored text an editor lays out and edits in place.
-constexpr int kLongestEditedPlainText = 65535;
-// The longest run of characters without a place to break a line in a text
-// the editor lays out.
-constexpr int kLongestUnbrokenRun = 2048;
 
 // Whether an editor shows and edits `text` in place (see above).
 bool editsPlainTextInPlace(const QString& text);

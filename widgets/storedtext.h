@@ -1,33 +1,33 @@
 #pragma once
 
 // Stored texts in editor fields. An untouched field gives its stored text
-// back as it came, also one longer than the field takes when typed.
+// back as it came, also one longer than the field takes when typed. The
+// field's keeper (storedlinetext.h) does what is told here.
 //
 // A text longer than anyone types (a server may store megabytes) is not laid
 // out whole, which would cost seconds and a gigabyte: the field keeps the
 // text, so that text() still gives it back whole, but draws none of it, and
 // shows instead the text's start with its length, and that typing replaces
 // it; it takes no edit in place. Its tool tip and accessible description say
-// so. Typing into it (a character, Backspace, Delete, a paste) replaces the
-// whole stored text: the field empties and takes the keystroke as a field
-// does, and tells that Undo gives the text back. A text set on the field by
-// other means replaces the stored one too.
+// so. Whatever would edit it (a key of any binding, a paste, a drop, a
+// middle-click paste, an input method's text, an entry of its menu)
+// replaces the whole stored text: the field empties and takes the edit as a
+// field does, and tells that Undo gives the text back. A text set on the
+// field by other means replaces the stored one too.
 //
-// Undo and Redo (their keys and the context menu's entries) give back
-// exactly what the field held before the edit they undo: the kept text
-// whole after its replacement, the stored secret in a field showing dots
-// (whose own Undo would empty it). A character the field's form does not
-// take is refused with a word on the field.
+// Undo and Redo (their keys and the context menu's one Undo and one Redo)
+// give back exactly what the field held before the edit they undo: the kept
+// text whole after its replacement, the stored secret in a field showing
+// dots (whose own Undo would empty it). What the form's limit does not take
+// of an edit (typed, pasted, dropped) is refused with a word on the field.
+
+#include "storedtextlengths.h"
 
 class QAccessibleInterface;
 class QLineEdit;
 class QString;
 
 namespace veltrano::gui {
-
-// The longest stored text a field shows and edits as it is (QLineEdit's own
-// limit for typed text).
-constexpr int kLongestEditedText = 32767;
 
 // Shows a stored text in `edit` (see above), whole up to kLongestEditedText
 // characters, whatever the field's own limit. A longer text in a field that
@@ -46,6 +46,11 @@ void showStoredSecretText(QLineEdit* edit, const QString& text);
 
 // Whether `edit` keeps a stored text too long to show whole, untouched.
 bool keepsLongStoredText(const QLineEdit* edit);
+
+// Whether `edit` holds the stored text it was last shown (showStoredText,
+// showStoredSecretText) as it was shown: untouched, or given back by Undo or
+// Redo. A check for what is typed does not refuse it, as a fill does not.
+bool holdsStoredText(const QLineEdit* edit);
 
 // Shows the start of a long secret kept in `edit` in clear, or its dots;
 // false if the field keeps no long secret (it then shows its text as it

@@ -12,58 +12,80 @@
 #include <QPalette>
 #include <QWidget>
 
+#include <initializer_list>
+
 namespace veltrano::gui {
 
 namespace {
 
-constexpr char kStoredTextKeeperName[] = "quorvane-stored-text-keeper";
 constexpr char kStoredTextNoteName[] = "quorvane-stored-text-note";
 
-// An entry of the context menu with its key, as the field's own shows it.
-QString menuEntryText(const char* context, const char* text, QKeySequence::StandardKey key)
+// An entry of the context menu with its key, as the toolkit's own menus show
+// them (their translations too).
+QString menuEntryText(const char* text, QKeySequence::StandardKey key)
 {
+    const QString entry = QCoreApplication::translate("QLineEdit", text);
+    if (key == QKeySequence::UnknownKey)
+        return entry;
     const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
-    const QString entry = QCoreApplication::translate(context, text);
     return keys.isEmpty() ? entry : entry + QLatin1Char('\t') + keys;
+}
+
+// Whether the toolkit's editors take the key's text as typed text.
+bool typesText(const QKeyEvent* key, bool multiLine)
+{
+    const QString text = key->text();
+    if (text.isEmpty())
+        return false;
+    const QChar first = text.at(0);
+    // Joiners and direction marks, which some keyboards type with Ctrl.
+    if (first.category() == QChar::Other_Format)
+        return true;
+    if (key->modifiers() == Qt::ControlModifier || key->modifiers() == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    if (first.isPrint() || first.category() == QChar::Other_PrivateUse)
+        return true;
+    if (first.isHighSurrogate() && text.size() > 1 && text.at(1).isLowSurrogate())
+        return true;
+    return multiLine && first == QLatin1Char('\t');
 }
 
 } // namespace
 
 KeyEffect keyEffect(const QKeyEvent* key, bool multiLine)
 {
+    // The bindings of the platform the program runs on (Ctrl+K and Ctrl+U
+    // delete under X11, F18 pastes), as the toolkit's editors match them.
     if (key->matches(QKeySequence::Undo))
         return KeyEffect::Undo;
     if (key->matches(QKeySequence::Redo))
         return KeyEffect::Redo;
-    if (key->matches(QKeySequence::Paste) || key->matches(QKeySequence::Cut))
-        return KeyEffect::Edits;
-    switch (key->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-        return KeyEffect::Edits;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return multiLine ? KeyEffect::Edits : KeyEffect::None;
-    default:
-        break;
+    if (key->matches(QKeySequence::Paste))
+        return KeyEffect::Pastes;
+    for (const QKeySequence::StandardKey deleting :
+         {QKeySequence::Cut, QKeySequence::Delete, QKeySequence::Backspace, QKeySequence::DeleteStartOfWord,
+          QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine}) {
+        if (key->matches(deleting))
+            return KeyEffect::Deletes;
     }
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return KeyEffect::None;
-    const QString text = key->text();
-    return !text.isEmpty() && text.at(0).isPrint() ? KeyEffect::Edits : KeyEffect::None;
+    if (key->key() == Qt::Key_Backspace)
+        return KeyEffect::Deletes;
+    if (multiLine
+        && (key->matches(QKeySequence::InsertParagraphSeparator) || key->matches(QKeySequence::InsertLineSeparator)
+            || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+        return KeyEffect::Inserts;
+    return typesText(key, multiLine) ? KeyEffect::Inserts : KeyEffect::None;
 }
 
 StoredTextKeeper* StoredTextKeeper::keeperOf(const QWidget* field)
 {
-    return static_cast<StoredTextKeeper*>(
-        field->findChild<QObject*>(QLatin1String(kStoredTextKeeperName), Qt::FindDirectChildrenOnly));
+    return field->findChild<StoredTextKeeper*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 StoredTextKeeper::StoredTextKeeper(QWidget* field, const QList<QWidget*>& events)
     : QObject(field)
     , m_field(field)
 {
-    setObjectName(QLatin1String(kStoredTextKeeperName));
     for (QWidget* watched : events)
         watched->installEventFilter(this);
 }
@@ -196,6 +218,22 @@ bool StoredTextKeeper::otherEvent(QObject*, QEvent*)
 bool StoredTextKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::ContextMenu:
+        settle();
+        break;
+    default:
+        break;
+    }
+    switch (event->type()) {
     case QEvent::KeyPress: {
         auto* key = static_cast<QKeyEvent*>(event);
         switch (keyEffect(key, watched != m_field || m_field->inherits("QAbstractScrollArea"))) {
@@ -208,7 +246,7 @@ bool StoredTextKeeper::eventFilter(QObject* watched, QEvent* event)
                 redo();
             return true;
         default:
-            return keyPressed(key);
+            return otherEvent(watched, event);
         }
     }
     case QEvent::ContextMenu:
@@ -223,6 +261,20 @@ bool StoredTextKeeper::eventFilter(QObject* watched, QEvent* event)
         if (m_noteLabel)
             placeNote(m_noteLabel);
         return otherEvent(watched, event);
+    case QEvent::LayoutRequest:
+        // The field lays out its parts (a scroll bar comes or goes) once the
+        // request is taken, and its text area may tell of its new size only
+        // later: the note goes where they are then.
+        if (m_noteLabel) {
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (m_noteLabel)
+                        placeNote(m_noteLabel);
+                },
+                Qt::QueuedConnection);
+        }
+        return otherEvent(watched, event);
     default:
         return otherEvent(watched, event);
     }
@@ -230,37 +282,31 @@ bool StoredTextKeeper::eventFilter(QObject* watched, QEvent* event)
 
 void StoredTextKeeper::contextMenu(QContextMenuEvent* event)
 {
-    QMenu* menu = standardMenu();
-    if (!menu)
-        return;
+    // The toolkit's menu for such a field, with the keeper's Undo and Redo;
+    // entries that edit only where the field takes typing.
+    const MenuState state = menuState();
+    auto* menu = new QMenu(m_field);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    // The field's own Undo and Redo (a field showing dots has no Redo, a
-    // read-only one neither) give way to the keeper's, first in the menu.
-    QAction* before = menu->actions().isEmpty() ? nullptr : menu->actions().first();
-    for (QAction* action : menu->actions()) {
-        const QString name = action->objectName();
-        if (name == QLatin1String("edit-undo") || name == QLatin1String("edit-redo")) {
-            if (action == before)
-                before = nullptr;
-            menu->removeAction(action);
-            delete action;
-        }
+    const auto add = [&](const char* name, const char* text, QKeySequence::StandardKey key, bool enabled,
+                         void (StoredTextKeeper::*act)()) {
+        auto* action = menu->addAction(menuEntryText(text, key));
+        action->setObjectName(QLatin1String(name));
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, act);
+    };
+    if (state.editable) {
+        add("edit-undo", "&Undo", QKeySequence::Undo, canUndo(), &StoredTextKeeper::undo);
+        add("edit-redo", "&Redo", QKeySequence::Redo, canRedo(), &StoredTextKeeper::redo);
+        menu->addSeparator();
+        add("edit-cut", "Cu&t", QKeySequence::Cut, state.selection && state.copyable, &StoredTextKeeper::menuCut);
     }
-    if (!before && !menu->actions().isEmpty())
-        before = menu->actions().first();
-    const bool typing = takesTyping();
-    auto* undoAction = new QAction(menuEntryText("QLineEdit", "&Undo", QKeySequence::Undo), menu);
-    undoAction->setObjectName(QStringLiteral("edit-undo"));
-    undoAction->setEnabled(typing && canUndo());
-    connect(undoAction, &QAction::triggered, this, [this] { undo(); });
-    auto* redoAction = new QAction(menuEntryText("QLineEdit", "&Redo", QKeySequence::Redo), menu);
-    redoAction->setObjectName(QStringLiteral("edit-redo"));
-    redoAction->setEnabled(typing && canRedo());
-    connect(redoAction, &QAction::triggered, this, [this] { redo(); });
-    menu->insertAction(before, undoAction);
-    menu->insertAction(before, redoAction);
-    if (before && !before->isSeparator())
-        menu->insertSeparator(before);
+    add("edit-copy", "&Copy", QKeySequence::Copy, state.selection && state.copyable, &StoredTextKeeper::menuCopy);
+    if (state.editable) {
+        add("edit-paste", "&Paste", QKeySequence::Paste, state.pastable, &StoredTextKeeper::menuPaste);
+        add("edit-delete", "Delete", QKeySequence::UnknownKey, state.selection, &StoredTextKeeper::menuDelete);
+    }
+    menu->addSeparator();
+    add("select-all", "Select All", QKeySequence::SelectAll, state.selectable, &StoredTextKeeper::menuSelectAll);
     menu->popup(event->globalPos());
 }
 

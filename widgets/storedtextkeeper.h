@@ -1,17 +1,25 @@
 #pragma once
 
 // The keeper of a stored text in its field: what a line edit
-// (storedtext.cpp) and a multi-line editor (storedplaintext.cpp) share.
+// (storedlinetext.h) and a multi-line editor (storededitortext.h) share.
 //
-// A keeper is a child of its field, found by its object name. It owns the
-// field's Undo and Redo (the keys, and the entries of the field's context
-// menu), so that they give back exactly what was there before the edit they
-// undo, also where the field's own history cannot: a stored text the field
-// keeps without laying it out, replaced by the first key; a field showing
-// dots, which empties itself on its own Undo. It shows a short note on the
-// field (a replacement, a key refused) that a screen reader reads as the
-// field's description. The adapter for each kind of field says how it is
-// undone and where the note goes.
+// A keeper is a child of its field, found by its type (keeperOf). It sees
+// every change of the field's content through the field's own change signal,
+// whatever made it (a key of any platform's bindings, a menu entry, a paste,
+// a middle-click, a drop, an input method), and keeps the one rule there: a
+// stored text the field keeps without laying it out stays whole until the
+// administrator replaces it, a replacement is told on the field, and Undo
+// gives back exactly what was there. What a field shows in place of a kept
+// text (its start, "…", a note) is never taken as the text.
+//
+// It owns the field's Undo and Redo: their keys, and the field's context
+// menu, which it builds itself, so that the menu holds one Undo and one
+// Redo (the keeper's) whatever the toolkit names its own entries, and every
+// other entry changes the content through the same door as a key does. It
+// shows a short note on the field (a replacement, what was refused) that a
+// screen reader reads as the field's description. The adapter for each kind
+// of field says how it is undone, what its menu entries do and where the
+// note goes.
 
 #include <QObject>
 #include <QPointer>
@@ -25,10 +33,13 @@ class QWidget;
 
 namespace veltrano::gui {
 
-// What a key press does to a field's text.
+// What a key press does to a field's text, as the toolkit's editors take it
+// on the platform the program runs on (its key bindings).
 enum class KeyEffect {
     None, // moves, selects, copies: leaves the text
-    Edits, // a character typed, Backspace, Delete, a paste or a cut (Return too in an editor)
+    Inserts, // a character typed (its text)
+    Pastes, // the clipboard's text, over the selection
+    Deletes, // Backspace, Delete, a word or a line deleted, a cut
     Undo,
     Redo,
 };
@@ -36,6 +47,8 @@ KeyEffect keyEffect(const QKeyEvent* key, bool multiLine);
 
 class StoredTextKeeper : public QObject
 {
+    Q_OBJECT
+
 public:
     // The keeper of `field`, if it has one.
     static StoredTextKeeper* keeperOf(const QWidget* field);
@@ -56,17 +69,31 @@ protected:
 
     QWidget* field() const { return m_field; }
 
-    // A key press on the field, before the field takes it; true when the
-    // keeper took it.
-    virtual bool keyPressed(QKeyEvent* key) = 0;
-    // The field's own context menu, whose Undo and Redo the keeper takes.
-    virtual QMenu* standardMenu() = 0;
+    // What the field's context menu offers, and what each entry does.
+    struct MenuState {
+        bool editable = false; // takes typing: the entries that edit are there
+        bool selection = false;
+        bool copyable = false; // the selection may go to the clipboard
+        bool pastable = false; // the clipboard holds text to paste
+        bool selectable = false; // Select All would select more
+    };
+    virtual MenuState menuState() const = 0;
+    virtual void menuCut() = 0;
+    virtual void menuCopy() = 0;
+    virtual void menuPaste() = 0;
+    virtual void menuDelete() = 0;
+    virtual void menuSelectAll() = 0;
     // Where the note shows on the field; `note` is its label (a child of
     // the field), null when the note goes.
     virtual void placeNote(QLabel* note) = 0;
     // Whether the field takes typing (not read-only of its own, enabled).
     virtual bool takesTyping() const = 0;
-    // Another event on one of the widgets the keeper watches.
+    // Brings the keeper up to what the field holds, before an input event
+    // reaches the field or the keeper acts on it (its Undo, Redo, menu).
+    virtual void settle() {}
+    // Another event on one of the widgets the keeper watches (Undo and Redo
+    // keys and the context menu are the keeper's); true when the keeper
+    // took it.
     virtual bool otherEvent(QObject* watched, QEvent* event);
 
     // The note that stands while the field is as it is (a kept text, its

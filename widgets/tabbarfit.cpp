@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QEvent>
 #include <QProxyStyle>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVariant>
 
 namespace veltrano::gui {
 
@@ -38,6 +40,12 @@ public:
 // one it inherits, before it would scroll and cut a title at its arrows.
 constexpr qreal kSmallestFontShare = 0.7;
 constexpr qreal kFontStep = 0.5;
+// A bar still too narrow at the smallest font, by no more than this share
+// of its room, shows the start of its longest titles (each tab a little
+// narrower) rather than hide whole tabs behind its scroll arrows; one far
+// too narrow scrolls, which keeps each title it shows whole.
+constexpr qreal kShortenedShare = 0.15;
+const char kShortenedTip[] = "quorvaneShortenedTabTip";
 
 class TabBarFit : public QObject
 {
@@ -60,8 +68,10 @@ protected:
             m_fitting = true;
             if (!isTabBarCompact(m_bar) && m_bar->sizeHint().width() > m_bar->width())
                 makeCompact();
-            if (isTabBarCompact(m_bar))
+            if (isTabBarCompact(m_bar)) {
                 fitFont();
+                fitTitles();
+            }
             m_fitting = false;
         }
         return QObject::eventFilter(watched, event);
@@ -105,8 +115,47 @@ private:
         }
     }
 
+    // Where the tabs lack a little room even at the smallest font, the
+    // longest titles show their start (the bar draws them cut, with "…")
+    // instead of the bar scrolling whole tabs out of sight; each such tab
+    // names its whole title in its tool tip, and a screen reader reads it
+    // whole.
+    void fitTitles()
+    {
+        const int wanted = m_bar->sizeHint().width();
+        const int room = roomForTabs();
+        const bool shorten = wanted > room && wanted <= room * (1 + kShortenedShare);
+        if (shorten == m_shortened)
+            return;
+        if (shorten) {
+            m_elideMode = m_bar->elideMode();
+            m_scrollButtons = m_bar->usesScrollButtons();
+            m_bar->setUsesScrollButtons(false);
+            m_bar->setElideMode(Qt::ElideRight);
+        } else {
+            m_bar->setElideMode(m_elideMode);
+            m_bar->setUsesScrollButtons(m_scrollButtons);
+        }
+        m_shortened = shorten;
+        for (int i = 0; i < m_bar->count(); ++i) {
+            const QString title = m_bar->tabText(i).remove(QLatin1Char('&'));
+            const bool ours = m_bar->property(kShortenedTip).toStringList().contains(title);
+            if (shorten && m_bar->tabToolTip(i).isEmpty()) {
+                m_bar->setTabToolTip(i, title);
+                m_bar->setProperty(kShortenedTip, m_bar->property(kShortenedTip).toStringList() << title);
+            } else if (!shorten && ours && m_bar->tabToolTip(i) == title) {
+                m_bar->setTabToolTip(i, QString());
+            }
+        }
+        if (!shorten)
+            m_bar->setProperty(kShortenedTip, QVariant());
+    }
+
     QTabBar* m_bar;
     bool m_fitting = false;
+    bool m_shortened = false;
+    Qt::TextElideMode m_elideMode = Qt::ElideNone;
+    bool m_scrollButtons = true;
 };
 
 } // namespace
@@ -120,7 +169,10 @@ void fitTabBarToItsWidth(QTabBar* bar)
 
 bool isTabBarCompact(const QTabBar* bar)
 {
-    return bar && bar->style() && bar->style()->objectName() == QLatin1String(kCompactStyleName);
+    // The compact style is the bar's child. Under a style sheet (a tab
+    // widget that sets its pane's margins) the bar's style is the sheet's,
+    // which draws with the compact one.
+    return bar && bar->findChild<QStyle*>(QLatin1String(kCompactStyleName), Qt::FindDirectChildrenOnly);
 }
 
 } // namespace veltrano::gui

@@ -21,7 +21,7 @@ WrappedLabel::WrappedLabel(const QString& text, QWidget* parent, Qt::WindowFlags
 bool WrappedLabel::Shape::operator==(const Shape& other) const
 {
     return framing == other.framing && textFormat == other.textFormat && wordWrap == other.wordWrap
-        && (text.isSharedWith(other.text) || text == other.text);
+        && text == other.text;
 }
 
 WrappedLabel::Shape WrappedLabel::shape() const

@@ -45,7 +45,10 @@ VLWorkStationAgent QVLWSAgentData::toThrift(const QVLWSAgentDataPtr& d)
     r.__set_port(d->m_port);
     r.__set_username(toWireText(d->m_username));
     r.__set_hasPassword(d->m_hasPassword);
-    r.__set_password(toWireText(d->m_password));
+    // Moved in: __set_password would copy it, and the copy it was made from
+    // would go unwiped.
+    r.password = secretToWire(d->m_password.text());
+    r.__isset.password = true;
     r.__set_lastUpdated(d->m_lastUpdated);
     r.__set_accessControl(toStdStringVector(d->m_accessControl));
     r.__set_gatewayID(toWireText(d->m_gatewayID));
@@ -59,7 +62,7 @@ QList<QVLWSAgentDataPtr> QVLWSAgentData::fromThriftList(const std::vector<VLWork
 
 std::vector<VLWorkStationAgent> QVLWSAgentData::toThriftList(const QList<QVLWSAgentDataPtr>& list)
 {
-    return convertToThriftList<QVLWSAgentData>(list);
+    return secretRecords<QVLWSAgentData>(list);
 }
 
 } // namespace veltrano::data::rdwebaccess

@@ -4,6 +4,7 @@
 // with its account, access control and gateway.
 
 #include "QDataKit.h"
+#include "SecretText.h"
 
 #include <QMetaType>
 #include <QSharedPointer>
@@ -23,8 +24,9 @@ class QVLWSAgentData {
     QV_FIELD(qint32, port, setPort) = 0;
     QV_FIELD(QString, username, setUsername);
     // Never filled by a load: it carries a password only after the editor set
-    // one, together with hasPassword.
-    QV_FIELD(QString, password, setPassword);
+    // one, together with hasPassword. Wiped when replaced and when the value
+    // goes.
+    QV_SECRET_FIELD(password, setPassword);
     QV_FIELD(QStringList, accessControl, setAccessControl);
     QV_FIELD(qint64, lastUpdated, setLastUpdated) = 0;
     QV_FIELD(bool, enabled, setEnabled) = false;

@@ -23,7 +23,9 @@
 #include "inputchecks.h"
 #include "qselfsignedcert.h"
 #include "security/QServerConfig.h"
+#include "servertext.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 #include "ui_certificatetab.h"
 #include "certificatetab_tabstops.h"
 
@@ -44,7 +46,8 @@ namespace {
 const char kWebFeedPath[] = "/RDWeb/Feed/WebFeed.aspx";
 
 // The tab's messages: no parent, no title, no icon, OK only. Plain text, as
-// they quote file names and the server's answers.
+// they quote file names and the server's answers; an answer of the server
+// goes in through serverMessage, by its start when long.
 void showPlainMessage(const QString& text)
 {
     QMessageBox box;
@@ -143,13 +146,12 @@ void CertificateTab::updateOverwriteHostname()
 void CertificateTab::overwriteHostnameChanged(const QString& p_text)
 {
     // Empty: the certificate's own host name applies.
+    // The stored name given back passes as the fill let it.
     const QString problem = p_text.isEmpty() ? QString() : InputCheck::hostProblem(p_text);
-    if (!problem.isEmpty()) {
-        host().rejectedInput().reject(ui()->overwriteHostnameLineEdit, ui()->overwriteHostnameLabel, problem);
+    if (!checkTyped(host().rejectedInput(), ui()->overwriteHostnameLineEdit, ui()->overwriteHostnameLabel, problem)) {
         host().updateSaveEnabled();
         return;
     }
-    host().rejectedInput().accept(ui()->overwriteHostnameLineEdit);
     if (const auto cfg = context()->serverConfig())
         cfg->setOverwriteHostname(p_text);
     host().updateSaveEnabled();
@@ -255,7 +257,7 @@ void CertificateTab::createSelfsignedCert()
         const QString answer = ctx->createSelfSignedCertificate(dialog.hostName());
         created = answer.isEmpty();
         if (!created)
-            showPlainMessage(tr("Creation of the self-signed certificate failed! Error was: %1").arg(answer));
+            showPlainMessage(serverMessage(tr("Creation of the self-signed certificate failed! Error was: %1"), answer));
     }
 
     // Also after Cancel: the tab shows what the server holds now.
@@ -302,7 +304,7 @@ void CertificateTab::uploadCertificate()
 
     // Only the empty answer is success; a call that failed answers a reason.
     if (!answer.isEmpty()) {
-        showPlainMessage(tr("Upload of new certificate failed! Error was: %1").arg(answer));
+        showPlainMessage(serverMessage(tr("Upload of new certificate failed! Error was: %1"), answer));
         return;
     }
     showPlainMessage(tr("Certificate uploaded and installed."));

@@ -1,32 +1,37 @@
 #include "certificatewizard.h"
 #include "PickedFile.h"
+#include "WorkerPool.h"
+#include "pfxopening.h"
 #include "refusalline.h"
 #include "statuscolours.h"
 
 #include "certificaterendering.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QFuture>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QList>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
-#include <limits>
+#include <atomic>
+#include <memory>
 
 #include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/objects.h>
-#include <openssl/pkcs12.h>
-#include <openssl/x509.h>
 
+using veltrano::gui::PfxOpening;
 using veltrano::gui::PickedFile;
 
 namespace {
@@ -276,6 +281,8 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
 
     m_errorLabel = new QLabel(tr("Wrong password!"), this);
     m_errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
+    // A reason may name the file, whose name is shown as it is.
+    m_errorLabel->setTextFormat(Qt::PlainText);
     m_errorLabel->setWordWrap(true);
     // Shown above the field in room kept for it: the field stays in place.
     veltrano::gui::RefusalLine::keepRoom(m_errorLabel);
@@ -288,319 +295,133 @@ CertificateWizardPFXPasswordPage::CertificateWizardPFXPasswordPage(QWidget* pare
     auto* row = new QHBoxLayout;
     row->addWidget(m_nameLabel);
     row->addWidget(m_passwordLineEdit);
+    // What a check that takes a while waits for, shown below the field in
+    // room kept for it.
+    m_waitLabel = new QLabel(tr("Checking the file with this password ... Cancel stops the check."), this);
+    m_waitLabel->setObjectName(QStringLiteral("pfxCheckWaitLabel"));
+    m_waitLabel->setTextFormat(Qt::PlainText);
+    m_waitLabel->setWordWrap(true);
+    veltrano::gui::RefusalLine::keepRoom(m_waitLabel);
+    m_waitLabel->hide();
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_errorLabel);
     layout->addLayout(row);
+    layout->addWidget(m_waitLabel);
 
     registerField(QStringLiteral("certificatePasswordPFX"), m_passwordLineEdit);
 }
 
+bool CertificateWizardPFXPasswordPage::isComplete() const
+{
+    // Next waits while a check runs.
+    return !m_checking;
+}
+
 bool CertificateWizardPFXPasswordPage::validatePage()
 {
+    if (m_checking)
+        return false;
     // Each cause is named: the file gone or unreadable since it was chosen,
-    // a file that is no PFX file, and a password that does not open it.
+    // a file that is no PFX file, a password that does not open it, and a
+    // file whose key derivations would hold the console.
     QByteArray bytes;
     QString reason;
     const bool read = PickedFile::read(field(QStringLiteral("certificateFilePFX")).toString(),
                                        CertificateWizard::kMaxPfxFileSize, bytes, &reason)
                       == PickedFile::Read;
-    bool opened = false;
     if (read) {
         QByteArray password = CertificateWizard::passwordBytes(m_passwordLineEdit->text());
-        reason = whyNotOpened(bytes, password);
-        opened = reason.isEmpty();
+        const std::optional<QString> verdict = checkOnWorker(bytes, password);
         OPENSSL_cleanse(password.data(), size_t(password.size()));
         OPENSSL_cleanse(bytes.data(), size_t(bytes.size()));
+        if (!verdict)
+            return false;
+        reason = *verdict;
     }
+    const bool opened = read && reason.isEmpty();
     m_errorLabel->setText(reason);
     m_errorLabel->setVisible(!opened);
     m_passwordLineEdit->setAccessibleDescription(opened ? QString() : reason);
     return opened;
 }
 
-namespace {
-
-// The most rounds a PFX file may ask for in one key derivation (its MAC, the
-// encryption of its certificates or of its private key). Ordinary tools
-// write 2 048 to 600 000; the format allows 2^31 - 1, minutes of the
-// window's thread for each: a file that asks for more than this is refused
-// before any round runs.
-constexpr qint64 kMostPfxRounds = qint64(1) << 20;
-
-// An iteration count as stated; one when left out (the format's default),
-// and more than any cap when it does not fit 64 bits.
-qint64 integerValue(const ASN1_INTEGER* value)
+std::optional<QString> CertificateWizardPFXPasswordPage::checkOnWorker(const QByteArray& bytes,
+                                                                       const QByteArray& password)
 {
-    if (!value)
-        return 1;
-    int64_t result = 0;
-    if (ASN1_INTEGER_get_int64(&result, value) != 1)
-        return std::numeric_limits<qint64>::max();
-    return qint64(result);
+    // The check's own copies of the file and the password, wiped when the
+    // last of the window and the worker lets go of them.
+    struct Input {
+        QByteArray bytes;
+        QByteArray password;
+        std::atomic<bool> stop{false};
+        ~Input()
+        {
+            OPENSSL_cleanse(const_cast<char*>(bytes.constData()), size_t(bytes.size()));
+            OPENSSL_cleanse(const_cast<char*>(password.constData()), size_t(password.size()));
+        }
+    };
+    const auto input = std::make_shared<Input>();
+    input->bytes = QByteArray(bytes.constData(), bytes.size());
+    input->password = QByteArray(password.constData(), password.size());
+    const QFuture<QString> check = QtConcurrent::run(&veltrano::data::workerPool(), [input] {
+        return PfxOpening::whyNotOpened(input->bytes, input->password, input->stop);
+    });
+
+    // Meanwhile nothing on the page can change and Next and Back wait;
+    // Cancel stays.
+    m_checking = true;
+    m_passwordLineEdit->setEnabled(false);
+    m_errorLabel->hide();
+    emit completeChanged();
+    QWizard* const owner = wizard();
+    if (owner)
+        owner->button(QWizard::BackButton)->setEnabled(false);
+
+    QEventLoop loop;
+    bool closed = false;
+    QMetaObject::Connection closing;
+    if (owner) {
+        closing = connect(owner, &QDialog::finished, &loop, [&loop, &closed] {
+            closed = true;
+            loop.quit();
+        });
+    }
+    QFutureWatcher<QString> watcher;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    QTimer waitShown;
+    waitShown.setSingleShot(true);
+    connect(&waitShown, &QTimer::timeout, this, &CertificateWizardPFXPasswordPage::showWait);
+    waitShown.start(100);
+    watcher.setFuture(check);
+    if (!check.isFinished())
+        loop.exec();
+    QObject::disconnect(closing);
+    waitShown.stop();
+
+    const bool waitWasShown = m_waitLabel->isVisible();
+    m_waitLabel->hide();
+    m_checking = false;
+    m_passwordLineEdit->setEnabled(true);
+    emit completeChanged();
+    if (closed || !check.isFinished() || !owner || owner->currentPage() != this) {
+        // A Cancel is final: what the check finds is not shown.
+        input->stop.store(true);
+        return std::nullopt;
+    }
+    if (waitWasShown)
+        m_passwordLineEdit->setFocus(Qt::OtherFocusReason);
+    return check.result();
 }
 
-// The iteration count of a password-based encryption (the PKCS#12 and
-// PKCS#5 v1 schemes, or PBES2 with PBKDF2), read from its parameters; 0
-// when it states none this can read (the library then refuses it unrun).
-qint64 encryptionRounds(const X509_ALGOR* algorithm)
+void CertificateWizardPFXPasswordPage::showWait()
 {
-    if (!algorithm || !algorithm->parameter || algorithm->parameter->type != V_ASN1_SEQUENCE)
-        return 0;
-    if (OBJ_obj2nid(algorithm->algorithm) == NID_pbes2) {
-        auto* scheme = static_cast<PBE2PARAM*>(
-            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), algorithm->parameter));
-        if (!scheme)
-            return 0;
-        const auto freeScheme = qScopeGuard([scheme] { PBE2PARAM_free(scheme); });
-        if (!scheme->keyfunc || OBJ_obj2nid(scheme->keyfunc->algorithm) != NID_id_pbkdf2 || !scheme->keyfunc->parameter
-            || scheme->keyfunc->parameter->type != V_ASN1_SEQUENCE)
-            return 0;
-        auto* derivation = static_cast<PBKDF2PARAM*>(
-            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), scheme->keyfunc->parameter));
-        if (!derivation)
-            return 0;
-        const qint64 count = integerValue(derivation->iter);
-        PBKDF2PARAM_free(derivation);
-        return count;
-    }
-    auto* scheme = static_cast<PBEPARAM*>(ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), algorithm->parameter));
-    if (!scheme)
-        return 0;
-    const qint64 count = integerValue(scheme->iter);
-    PBEPARAM_free(scheme);
-    return count;
-}
-
-// The first count a PFX file states past the cap, and for what.
-struct PfxRounds {
-    enum Part { Mac, Certificates, Key };
-    bool over = false;
-    Part overPart = Mac;
-    qint64 overCount = 0;
-
-    void note(Part part, qint64 count)
-    {
-        if (over || count <= kMostPfxRounds)
-            return;
-        over = true;
-        overPart = part;
-        overCount = count;
-    }
-
-    // The encrypted keys among `bags` (nested ones too); takes the bags.
-    void noteKeys(STACK_OF(PKCS12_SAFEBAG) * bags)
-    {
-        for (int i = 0; bags && i < sk_PKCS12_SAFEBAG_num(bags); ++i)
-            noteKey(sk_PKCS12_SAFEBAG_value(bags, i));
-        sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free);
-    }
-
-    void noteKey(const PKCS12_SAFEBAG* bag)
-    {
-        if (PKCS12_SAFEBAG_get_nid(bag) == NID_pkcs8ShroudedKeyBag) {
-            const X509_ALGOR* algorithm = nullptr;
-            X509_SIG_get0(PKCS12_SAFEBAG_get0_pkcs8(bag), &algorithm, nullptr);
-            note(Key, encryptionRounds(algorithm));
-        } else if (PKCS12_SAFEBAG_get_nid(bag) == NID_safeContentsBag) {
-            const STACK_OF(PKCS12_SAFEBAG)* inner = PKCS12_SAFEBAG_get0_safes(bag);
-            for (int i = 0; inner && i < sk_PKCS12_SAFEBAG_num(inner); ++i)
-                noteKey(sk_PKCS12_SAFEBAG_value(inner, i));
-        }
-    }
-};
-
-// What a PFX file holds, read with one password: the type of its private
-// key and whether it holds a certificate. The keys inside encrypted
-// contents have their counts read (and checked) once those are decrypted,
-// before their own derivation.
-struct PfxContents {
-    int keyType = NID_undef;
-    bool hasCertificate = false;
-    PfxRounds rounds;
-
-    // False when a part does not decrypt or parse with `pass`, or a count
-    // found inside is past the cap.
-    bool read(STACK_OF(PKCS7) * safes, const char* pass)
-    {
-        const int length = pass ? int(qstrlen(pass)) : 0;
-        for (int i = 0; i < sk_PKCS7_num(safes); ++i) {
-            PKCS7* safe = sk_PKCS7_value(safes, i);
-            STACK_OF(PKCS12_SAFEBAG)* bags = nullptr;
-            if (PKCS7_type_is_data(safe))
-                bags = PKCS12_unpack_p7data(safe);
-            else if (PKCS7_type_is_encrypted(safe))
-                bags = PKCS12_unpack_p7encdata(safe, pass, length);
-            else
-                continue;
-            if (!bags)
-                return false;
-            const bool ok = readBags(bags, pass, length);
-            sk_PKCS12_SAFEBAG_pop_free(bags, PKCS12_SAFEBAG_free);
-            if (!ok)
-                return false;
-        }
-        return true;
-    }
-
-    bool readBags(const STACK_OF(PKCS12_SAFEBAG) * bags, const char* pass, int length)
-    {
-        for (int i = 0; i < sk_PKCS12_SAFEBAG_num(bags); ++i) {
-            const PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, i);
-            switch (PKCS12_SAFEBAG_get_nid(bag)) {
-            case NID_keyBag:
-                if (!noteKeyOf(PKCS12_SAFEBAG_get0_p8inf(bag)))
-                    return false;
-                break;
-            case NID_pkcs8ShroudedKeyBag: {
-                rounds.noteKey(bag);
-                if (rounds.over)
-                    return false;
-                PKCS8_PRIV_KEY_INFO* info = PKCS12_decrypt_skey(bag, pass, length);
-                if (!info)
-                    return false;
-                const bool ok = noteKeyOf(info);
-                PKCS8_PRIV_KEY_INFO_free(info);
-                if (!ok)
-                    return false;
-                break;
-            }
-            case NID_certBag:
-                if (PKCS12_SAFEBAG_get_bag_nid(bag) == NID_x509Certificate) {
-                    X509* certificate = PKCS12_SAFEBAG_get1_cert(bag);
-                    hasCertificate = hasCertificate || certificate != nullptr;
-                    X509_free(certificate);
-                }
-                break;
-            case NID_safeContentsBag:
-                if (!readBags(PKCS12_SAFEBAG_get0_safes(bag), pass, length))
-                    return false;
-                break;
-            default:
-                break;
-            }
-        }
-        return true;
-    }
-
-    bool noteKeyOf(const PKCS8_PRIV_KEY_INFO* info)
-    {
-        EVP_PKEY* key = info ? EVP_PKCS82PKEY(info) : nullptr;
-        if (!key)
-            return false;
-        if (keyType == NID_undef)
-            keyType = EVP_PKEY_base_id(key);
-        EVP_PKEY_free(key);
-        return true;
-    }
-};
-
-QString unreadable(bool macChecked)
-{
-    if (macChecked)
-        return CertificateWizardPFXPasswordPage::tr("The password is right, but the file could not be read: it may be damaged or protected with "
-                  "a cipher this console cannot use. Go back and select another file.");
-    return CertificateWizardPFXPasswordPage::tr("The file has no integrity check (MAC), and the password does not decrypt its contents: the "
-              "password is wrong, or the file is damaged or protected with a cipher this console cannot use.");
-}
-
-QString roundsRefusal(const PfxRounds& rounds)
-{
-    QString what;
-    switch (rounds.overPart) {
-    case PfxRounds::Mac: what = CertificateWizardPFXPasswordPage::tr("its integrity check (MAC)"); break;
-    case PfxRounds::Certificates: what = CertificateWizardPFXPasswordPage::tr("its encrypted certificates"); break;
-    case PfxRounds::Key: what = CertificateWizardPFXPasswordPage::tr("its encrypted private key"); break;
-    }
-    return CertificateWizardPFXPasswordPage::tr("The file asks for %1 rounds to derive the key of %2, more than the %3 of any ordinary tool: so "
-              "many would hold the console for a long time, and none was run. Go back and select another file.")
-        .arg(rounds.overCount)
-        .arg(what)
-        .arg(kMostPfxRounds);
-}
-
-} // namespace
-
-QString CertificateWizardPFXPasswordPage::whyNotOpened(const QByteArray& bytes, const QByteArray& password)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    PKCS12* parsed = d2i_PKCS12(nullptr, &data, long(bytes.size()));
-    if (!parsed)
-        return tr("The file is not a PFX (PKCS#12) file. Go back and select another file.");
-    const auto freeParsed = qScopeGuard([parsed] { PKCS12_free(parsed); });
-
-    // Every count the file states is read before the first round runs.
-    PfxRounds rounds;
-    const ASN1_INTEGER* macIterations = nullptr;
-    PKCS12_get0_mac(nullptr, nullptr, nullptr, &macIterations, parsed);
-    const bool macPresent = PKCS12_mac_present(parsed) == 1;
-    if (macPresent)
-        rounds.note(PfxRounds::Mac, integerValue(macIterations));
-    STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(parsed);
-    const auto freeSafes = qScopeGuard([safes] { sk_PKCS7_pop_free(safes, PKCS7_free); });
-    if (safes) {
-        for (int i = 0; i < sk_PKCS7_num(safes); ++i) {
-            PKCS7* safe = sk_PKCS7_value(safes, i);
-            if (PKCS7_type_is_encrypted(safe) && safe->d.encrypted && safe->d.encrypted->enc_data)
-                rounds.note(PfxRounds::Certificates, encryptionRounds(safe->d.encrypted->enc_data->algorithm));
-            else if (PKCS7_type_is_data(safe))
-                rounds.noteKeys(PKCS12_unpack_p7data(safe));
-        }
-    }
-    if (rounds.over)
-        return roundsRefusal(rounds);
-
-    // An empty password is tried both as no password and as an empty one,
-    // as the tools that write such files differ. With a MAC the password is
-    // right when the MAC matches (checked once); without one, when it
-    // decrypts what the file encrypts.
-    QList<const char*> candidates;
-    if (password.isEmpty())
-        candidates = {nullptr, ""};
-    else
-        candidates = {password.constData()};
-    if (macPresent) {
-        const char* matching = nullptr;
-        bool matched = false;
-        for (const char* candidate : qAsConst(candidates)) {
-            if (PKCS12_verify_mac(parsed, candidate, candidate ? int(qstrlen(candidate)) : 0) == 1) {
-                matching = candidate;
-                matched = true;
-                break;
-            }
-        }
-        if (!matched)
-            return tr("Wrong password!");
-        candidates = {matching};
-    }
-    if (!safes)
-        return unreadable(macPresent);
-
-    PfxContents contents;
-    bool decrypted = false;
-    for (const char* candidate : qAsConst(candidates)) {
-        contents = PfxContents();
-        if (contents.read(safes, candidate)) {
-            decrypted = true;
-            break;
-        }
-        if (contents.rounds.over)
-            return roundsRefusal(contents.rounds);
-    }
-    if (!decrypted)
-        return unreadable(macPresent);
-
-    if (contents.keyType == NID_undef)
-        return tr("The file holds no private key, only certificates: the server's certificate needs its key. "
-                  "Export the certificate with its private key and select that file.");
-    if (contents.keyType != EVP_PKEY_RSA && contents.keyType != EVP_PKEY_EC && contents.keyType != EVP_PKEY_DSA) {
-        const char* name = OBJ_nid2sn(contents.keyType);
-        return tr("The file's private key is of type %1, which cannot be used for this server's certificate (an "
-                  "RSA or elliptic-curve key can). Go back and select another file.")
-            .arg(name ? QString::fromLatin1(name) : QString::number(contents.keyType));
-    }
-    if (!contents.hasCertificate)
-        return tr("The file holds a private key but no certificate for it. Go back and select another file.");
-    return QString();
+    m_waitLabel->show();
+    if (QWizard* owner = wizard())
+        owner->button(QWizard::CancelButton)->setFocus(Qt::OtherFocusReason);
+    // Read out as it appears, as a message box would be.
+    QAccessibleEvent alert(m_waitLabel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
 }
 
 int CertificateWizardPFXPasswordPage::nextId() const

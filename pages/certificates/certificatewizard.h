@@ -13,6 +13,7 @@
 #include <QWizardPage>
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -145,24 +146,28 @@ class CertificateWizardPFXPasswordPage : public QWizardPage
 
 public:
     explicit CertificateWizardPFXPasswordPage(QWidget* parent = nullptr);
+    bool isComplete() const override;
     bool validatePage() override;
     int nextId() const override;
 
     QLabel* errorLabel() const { return m_errorLabel; }
     QLineEdit* passwordLineEdit() const { return m_passwordLineEdit; }
+    QLabel* waitLabel() const { return m_waitLabel; }
 
 private:
-    // Why the bytes do not open as a usable PFX file with the password
-    // (empty when they do): no PKCS#12 structure, a count of rounds past
-    // what any ordinary tool writes (read before any round runs), a wrong
-    // password (told by the MAC, checked once, or without one by what the
-    // password decrypts), or a file that opens but holds no key, one of a
-    // type the server's certificate cannot have, or no certificate.
-    static QString whyNotOpened(const QByteArray& bytes, const QByteArray& password);
+    // Why the bytes do not open with the password (PfxOpening), checked on
+    // a worker while the window stays live: the wait shows itself after a
+    // moment, and Cancel ends the wizard at once and stops the check before
+    // its next key derivation. No answer when the wizard was cancelled or
+    // left meanwhile.
+    std::optional<QString> checkOnWorker(const QByteArray& bytes, const QByteArray& password);
+    void showWait();
 
     QLabel* m_nameLabel = nullptr;
     QLabel* m_errorLabel = nullptr;
     QLineEdit* m_passwordLineEdit = nullptr;
+    QLabel* m_waitLabel = nullptr;
+    bool m_checking = false;
 };
 
 class CertificateWizardConclusionPage : public QWizardPage

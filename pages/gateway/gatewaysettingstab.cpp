@@ -6,6 +6,8 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "servertext.h"
+#include "storedtext.h"
+#include "storedvalue.h"
 #include "gateway/QRDGatewayServerConfigData.h"
 #include "ui_gatewaysettingstab.h"
 
@@ -57,7 +59,9 @@ void GatewaySettingsTab::fill()
     const QSignalBlocker blockAccessLog(m_ui->m_accessLog);
     const QSignalBlocker blockEventLog(m_ui->m_accessLogWindowsEventLog);
     m_ui->m_forceMessaging->setChecked(config->consentForced());
-    m_ui->maxConnections->setText(QString::number(static_cast<quint16>(config->maxConnections())));
+    // A stored limit the check would refuse (0, or one read as negative) is
+    // shown as it is and given back as stored.
+    veltrano::gui::showStoredNumber(m_ui->maxConnections, static_cast<quint16>(config->maxConnections()));
     m_ui->m_accessLog->setChecked(config->accessLogEnabled());
     veltrano::gui::setServerText(m_ui->m_accessLog,
                                  tr("Enable Access Log (csv format)\nLog File: ") + QStringLiteral("%1"),
@@ -73,7 +77,8 @@ void GatewaySettingsTab::sessionEnded()
         return;
     const QSignalBlocker blockMax(m_ui->maxConnections);
     const QSignalBlocker blockAccessLog(m_ui->m_accessLog);
-    m_ui->maxConnections->clear();
+    // Emptied as a stored text is shown, which lets go of its undo history.
+    veltrano::gui::showStoredText(m_ui->maxConnections, QString());
     m_ui->m_accessLog->setText(tr("Enable Access Log (csv)"));
 }
 
@@ -83,11 +88,11 @@ void GatewaySettingsTab::rdgwMaxConnections(const QString& text)
     const QRDGatewayServerConfigDataPtr config = context()->rdgwServerConfig();
     if (!config)
         return;
-    const std::optional<quint64> value = host().rejectedInput().checkNumber(
-        m_ui->maxConnections, m_ui->maxConnectionsLabel, text, 1, 65535,
+    const std::optional<quint16> value = veltrano::gui::checkTypedNumber<quint16>(
+        host().rejectedInput(), m_ui->maxConnections, m_ui->maxConnectionsLabel, text, 1, 65535,
         tr("Max concurrent connections must be a number from 1 to 65535."));
     if (value)
-        config->setMaxConnections(static_cast<qint16>(static_cast<quint16>(*value)));
+        config->setMaxConnections(static_cast<qint16>(*value));
     host().updateSaveEnabled();
 }
 

@@ -8,6 +8,7 @@
 #include "previewdialog.h"
 #include "statuscolours.h"
 #include "storedplaintext.h"
+#include "storedvalue.h"
 #include "ui_systemmessagetab.h"
 
 #include <QCheckBox>
@@ -81,7 +82,13 @@ void SystemMessageTab::fill()
     showPeriodField(m_ui->endDate, end);
     showPeriodField(m_ui->startTime, start);
     showPeriodField(m_ui->endTime, end);
-    m_periodTyped = false;
+    // Each field stands for the stored time, also one it cannot show (its
+    // seconds, a date before the calendar's first): chosen again, the
+    // stored time goes back as it is.
+    noteStoredValue(m_ui->startDate, messages->serviceMessageStart());
+    noteStoredValue(m_ui->startTime, messages->serviceMessageStart());
+    noteStoredValue(m_ui->endDate, messages->serviceMessageEnd());
+    noteStoredValue(m_ui->endTime, messages->serviceMessageEnd());
 
     const bool enabled = messages->serviceMessageEnabled();
     {
@@ -108,7 +115,6 @@ void SystemMessageTab::sessionEnded()
     // No text of the server stays behind.
     if (!isBuilt())
         return;
-    m_periodTyped = false;
     showMessage(QString());
     for (QDateTimeEdit* edit :
          std::initializer_list<QDateTimeEdit*>{m_ui->startDate, m_ui->startTime, m_ui->endDate, m_ui->endTime})
@@ -203,11 +209,15 @@ void SystemMessageTab::changePeriod(bool start, const QDate& date, const QTime& 
         value.setDate(date);
     if (time.isValid())
         value.setTime(time);
+    // Date and time as filled: the stored time itself.
+    QDateTimeEdit* const dateField = start ? static_cast<QDateTimeEdit*>(m_ui->startDate) : m_ui->endDate;
+    QDateTimeEdit* const timeField = start ? static_cast<QDateTimeEdit*>(m_ui->startTime) : m_ui->endTime;
+    if (holdsStoredValue(dateField) && holdsStoredValue(timeField))
+        value = storedValue(dateField).toDateTime();
     if (start)
         messages->setServiceMessageStart(value);
     else
         messages->setServiceMessageEnd(value);
-    m_periodTyped = true;
     updateWarning();
     host().updateSaveEnabled();
 }
@@ -242,9 +252,14 @@ void SystemMessageTab::updateWarning()
     m_ui->warningLabel->setVisible(reversed);
     // A period typed backwards is not saved while the message is in use; a
     // message switched off (or the gateway's in use) drops the refusal. A
-    // period stored so by the server only shows the warning: the rule is
+    // period stored so by the server only shows the warning, also once the
+    // fields were changed and given their stored times back: the rule is
     // for what the administrator types.
-    if (reversed && m_periodTyped && m_source.systemMessageInUse()) {
+    bool asStored = true;
+    for (const QWidget* field : {static_cast<QWidget*>(m_ui->startDate), static_cast<QWidget*>(m_ui->startTime),
+                                 static_cast<QWidget*>(m_ui->endDate), static_cast<QWidget*>(m_ui->endTime)})
+        asStored = asStored && holdsStoredValue(field);
+    if (reversed && !asStored && m_source.systemMessageInUse()) {
         host().rejectedInput().reject(m_ui->endDate, m_ui->endLabel,
                                       tr("The system message's end time has to be after its start time."));
     } else {

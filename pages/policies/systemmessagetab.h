@@ -53,7 +53,8 @@ private slots:
     void endDateChanged(const QDate& date);
     void startTimeChanged(const QTime& time);
     // Shows the warning while the period is reversed; holds Save while the
-    // administrator typed it so and the message is in use.
+    // administrator typed it so (the fields do not all hold their stored
+    // times) and the message is in use.
     void updateWarning();
 
 protected:
@@ -73,8 +74,6 @@ private:
     std::unique_ptr<Ui::SystemMessageTab> m_ui;
     MessageSource m_source;
     bool m_hasSwitch = false;
-    // The administrator changed the period since the last fill.
-    bool m_periodTyped = false;
     // The message shown, as stored and as the editor was given it.
     QString m_shownStored;
     QString m_shownPlain;

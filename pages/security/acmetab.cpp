@@ -5,6 +5,7 @@
 
 #include "acmetab.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 #include "statuscolours.h"
 
 #include "acmetab_tabstops.h"
@@ -23,6 +24,7 @@
 #include "securitytabhost.h"
 #include "ui_acmetab.h"
 
+#include <QComboBox>
 #include <QSignalBlocker>
 #include <QTime>
 
@@ -211,6 +213,11 @@ void AcmeTab::fillAcmeTab(const QServerConfig& config)
     }
     showAcmeList(form->bastorinACMEHostNamesLineEdit, config.acmeHosts().join(QLatin1Char(';')));
     showAcmeList(form->bastorinACMEContactEmailLineEdit, config.acmeContactEmails().join(QLatin1Char(';')));
+    // The switch and the lists as stored, which a fill shows without holding
+    // Save: an edit that gives them back is taken so too.
+    noteStoredValue(form->bastorinACMEEnableGroupBox, config.acmeEnabled());
+    noteStoredValue(form->bastorinACMEHostNamesLineEdit, config.acmeHosts());
+    noteStoredValue(form->bastorinACMEContactEmailLineEdit, config.acmeContactEmails());
     {
         const QACMEProviderPtr provider = config.currentAcmeProvider();
         showAcmeList(form->bastorinACMEProviderLineEdit, provider ? provider->description() : QString());
@@ -221,6 +228,9 @@ void AcmeTab::fillAcmeTab(const QServerConfig& config)
         form->bastorinACMEChallengeTypeComboBox->setCurrentIndex(
             config.acmeRequestType() == QServerConfig::HttpChallenge ? 0 : 1);
     }
+    // A type the box has no entry of its own for goes back as stored while
+    // the box shows the entry it was filled with.
+    noteStoredValue(form->bastorinACMEChallengeTypeComboBox, config.acmeRequestType());
     rdsecACMEUpdateGuiDNSPersistentSupported(config.acmeRequestTypeAvailable());
     rdsecACMEUpdateGuiForType(config.acmeRequestType());
 }
@@ -233,7 +243,8 @@ bool AcmeTab::rdsecACMEHostEmailsUpdateStatus()
 }
 
 // Certificates need host names and contact addresses. An edit that leaves
-// either missing holds Save with the reason; a fill only shows it.
+// either missing holds Save with the reason; a fill only shows it, and so
+// does an edit that gives the switch and the list back as stored.
 bool AcmeTab::acmeCompleteness(bool blockSave)
 {
     const auto config = context()->rdsecServerConfig();
@@ -244,21 +255,24 @@ bool AcmeTab::acmeCompleteness(bool blockSave)
     const bool missingEmails = config->acmeEnabled() && config->acmeContactEmails().isEmpty();
 
     RejectedInput& rejected = host().rejectedInput();
-    auto show = [&](QWidget* field, QLabel* label, bool missing, const QString& reason) {
+    const bool switchStored = holdsStoredValue(form->bastorinACMEEnableGroupBox);
+    auto show = [&](QWidget* field, const QLineEdit* list, QLabel* label, bool missing, const QString& reason) {
         if (!missing) {
             rejected.accept(field);
             label->setStyleSheet(QString());
-        } else if (blockSave) {
+        } else if (blockSave && !(switchStored && holdsStoredValue(list))) {
             if (!rejected.isRejected(field))
                 label->setStyleSheet(QString());
             rejected.reject(field, label, reason);
         } else {
+            rejected.accept(field);
             label->setStyleSheet(veltrano::gui::errorStyleSheet());
         }
     };
-    show(form->bastorinACMEEditHostnamesPushButton, form->bastorinACMEHostNamesLabel, missingHosts,
-         tr("Automatic certificates need at least one host name."));
-    show(form->bastorinACMEEditEmailsPushButton, form->bastorinACMEContactEmailLabel, missingEmails,
+    show(form->bastorinACMEEditHostnamesPushButton, form->bastorinACMEHostNamesLineEdit,
+         form->bastorinACMEHostNamesLabel, missingHosts, tr("Automatic certificates need at least one host name."));
+    show(form->bastorinACMEEditEmailsPushButton, form->bastorinACMEContactEmailLineEdit,
+         form->bastorinACMEContactEmailLabel, missingEmails,
          tr("Automatic certificates need at least one contact e-mail address."));
     form->bastorinACMERecreatePushButton->setEnabled(acmeRequestAllowed(*config));
     return missingHosts || missingEmails;
@@ -307,7 +321,9 @@ void AcmeTab::rdsecACMERequestTypeCurrentIndexChanged(int index)
     const auto config = context()->rdsecServerConfig();
     if (!config)
         return;
-    const int type = ui()->bastorinACMEChallengeTypeComboBox->itemData(index).toInt();
+    QComboBox* const types = ui()->bastorinACMEChallengeTypeComboBox;
+    const QVariant stored = storedValue(types);
+    const int type = stored.isValid() ? stored.toInt() : types->itemData(index).toInt();
     config->setAcmeRequestType(type);
     rdsecACMEHostEmailsUpdateStatus();
     host().updateSaveEnabled();

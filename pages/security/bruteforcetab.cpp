@@ -6,11 +6,15 @@
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "inputchecks.h"
+#include "storedtext.h"
+#include "storedvalue.h"
 #include "ui_bruteforcetab.h"
 
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace veltrano::gui::security {
 
@@ -79,8 +83,10 @@ void BruteForceTab::updateConfig()
         ui()->bastorinBFPEnableGroupBox->setChecked(config->bfpEnabled());
     }
     {
+        // A stored count the check would refuse (0, or one read as
+        // negative) is shown as it is and given back as stored.
         const QSignalBlocker blocker(ui()->bastorinBFPRetriesLineEdit);
-        ui()->bastorinBFPRetriesLineEdit->setText(QString::number(quint32(config->bfpMaxFailedLogins())));
+        showStoredNumber(ui()->bastorinBFPRetriesLineEdit, quint32(config->bfpMaxFailedLogins()));
     }
     rdsecUpdateBFPTime();
 }
@@ -104,8 +110,9 @@ void BruteForceTab::sessionEnded()
     QList<QLineEdit*> fields = bfpTimeFields();
     fields.prepend(ui()->bastorinBFPRetriesLineEdit);
     for (QLineEdit* edit : qAsConst(fields)) {
+        // Emptied as a stored text is shown, which lets go of its history.
         const QSignalBlocker blocker(edit);
-        edit->clear();
+        showStoredText(edit, QString());
     }
 }
 
@@ -127,19 +134,16 @@ void BruteForceTab::rdsecBFPEnabled(bool state)
 void BruteForceTab::rdsecBFPMaxRetriesChanged(const QString& text)
 {
     QLineEdit* field = ui()->bastorinBFPRetriesLineEdit;
-    RejectedInput& rejected = host().rejectedInput();
-    quint64 number = 0;
-    if (text.isEmpty()) {
-        rejected.reject(field, ui()->bastorinBFPRetriesLabel,
-                        tr("Enter the number of failed authentication attempts before a client is blocked."));
-    } else if (!InputCheck::readNumber(text, 1, quint64(std::numeric_limits<qint32>::max()), &number)) {
-        rejected.reject(field, ui()->bastorinBFPRetriesLabel,
-                        tr("The number of failed authentication attempts must lie between 1 and %1.")
-                            .arg(std::numeric_limits<qint32>::max()));
-    } else {
-        rejected.accept(field);
+    const QString reason =
+        text.isEmpty() ? tr("Enter the number of failed authentication attempts before a client is blocked.")
+                       : tr("The number of failed authentication attempts must lie between 1 and %1.")
+                             .arg(std::numeric_limits<qint32>::max());
+    const std::optional<quint32> number = checkTypedNumber<quint32>(
+        host().rejectedInput(), field, ui()->bastorinBFPRetriesLabel, text, 1,
+        quint64(std::numeric_limits<qint32>::max()), reason);
+    if (number) {
         if (const auto config = context()->rdsecServerConfig())
-            config->setBfpMaxFailedLogins(int(number));
+            config->setBfpMaxFailedLogins(int(*number));
     }
     host().updateSaveEnabled();
 }
@@ -166,6 +170,18 @@ void BruteForceTab::rdsecBFPTimeChanged(QLineEdit* changed, const QString& text)
 {
     RejectedInput& rejected = host().rejectedInput();
     QLabel* label = ui()->bastorinBFPTimeLabel;
+    const QList<QLineEdit*> fields = bfpTimeFields();
+    // The three fields as filled stand for the stored time, also one they
+    // cannot show (its seconds, or more than the server's 32 bits hold read
+    // as a number): it goes back as stored.
+    if (std::all_of(fields.begin(), fields.end(), [](const QLineEdit* field) { return holdsStoredValue(field); })) {
+        for (QLineEdit* field : fields)
+            rejected.accept(field);
+        if (const auto config = context()->rdsecServerConfig())
+            config->setBfpWatchingTimeSpan(storedValue(changed).toInt());
+        host().updateSaveEnabled();
+        return;
+    }
     if (text.isEmpty()) {
         QString reason;
         if (changed == ui()->bastorinBFPTimeDaysLineEdit)
@@ -186,7 +202,6 @@ void BruteForceTab::rdsecBFPTimeChanged(QLineEdit* changed, const QString& text)
         return;
     }
 
-    const QList<QLineEdit*> fields = bfpTimeFields();
     qint64 values[3] = {0, 0, 0};
     bool inRange = true;
     for (int i = 0; i < 3; ++i) {
@@ -228,7 +243,7 @@ void BruteForceTab::rdsecUpdateBFPTime()
     const QList<QLineEdit*> fields = bfpTimeFields();
     for (int i = 0; i < 3; ++i) {
         const QSignalBlocker blocker(fields[i]);
-        fields[i]->setText(QString::number(parts[i]));
+        showStoredValue(fields[i], QString::number(parts[i]), config->bfpWatchingTimeSpan());
         host().rejectedInput().accept(fields[i]);
     }
 }

@@ -68,11 +68,20 @@ QVariant LogonHoursInfoModel::data(const QModelIndex& index, int role) const
     const int row = index.row();
     switch (role) {
     case Qt::DisplayRole:
+        // The names are the server's: by their start when long (a cell
+        // lays out what it is given on every paint and size measure).
         if (row == 0)
             return tr("Resulting LogonHours");
         if (row == 1)
-            return tr("User: ") + m_userName;
-        return tr("Group: ") + m_groups.at(row - 2);
+            return tr("User: ") + serverText(m_userName);
+        return tr("Group: ") + serverText(m_groups.at(row - 2));
+    case Qt::ToolTipRole: {
+        // A name shown by its start says how long it is.
+        if (row == 0)
+            return QVariant();
+        const QString note = serverTextNote(row == 1 ? m_userName : m_groups.at(row - 2));
+        return note.isEmpty() ? QVariant() : QVariant(note);
+    }
     case Qt::DecorationRole: {
         if (index.column() != 0)
             return QVariant();
@@ -149,10 +158,10 @@ void LogonHoursInfoDialog::selectionChanged(const QItemSelection& selected, cons
     if (!current.isValid())
         return;
     const QLogonHoursPtr rule = m_model->data(current, LogonHoursInfoModel::RuleRole).value<QLogonHoursPtr>();
-    if (rule && rule->lastUpdated() != -1)
-        m_ui->InfoLabel->setText(describeLogonHours(rule));
-    else
-        m_ui->InfoLabel->setText(tr("No LogonHours defined for user / group!"));
+    const bool defined = rule && rule->lastUpdated() != -1;
+    m_ui->InfoLabel->setText(defined ? describeLogonHours(rule) : tr("No LogonHours defined for user / group!"));
+    // The summary quotes the rule's name by its start when long.
+    noteServerText(m_ui->InfoLabel, defined ? rule->name() : QString());
 }
 
 void LogonHoursInfoDialog::acceptInput()

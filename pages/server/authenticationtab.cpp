@@ -15,6 +15,7 @@
 #include "RejectedInput.h"
 #include "secretlineedit.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 
 #include <QSignalBlocker>
 
@@ -80,13 +81,16 @@ void AuthenticationTab::sessionEnded()
 void AuthenticationTab::shaChanged(const QString& p_text)
 {
     const auto cfg = context()->serverConfig();
-    if (p_text.size() != kCookieKeyLength || !cfg) {
-        host().rejectedInput().reject(ui()->cookiesha256LineEdit, ui()->cookiesha256Label,
-                                      tr("The cookie key needs exactly %1 characters.").arg(kCookieKeyLength));
+    // The length is for a key typed or pasted: the stored key, given back by
+    // Undo, is taken as the fill takes it.
+    if (!checkTyped(host().rejectedInput(), ui()->cookiesha256LineEdit, ui()->cookiesha256Label,
+                    p_text.size() != kCookieKeyLength
+                        ? tr("The cookie key needs exactly %1 characters.").arg(kCookieKeyLength)
+                        : QString())
+        || !cfg) {
         host().updateSaveEnabled();
         return;
     }
-    host().rejectedInput().accept(ui()->cookiesha256LineEdit);
     cfg->setCookiesha256key(p_text);
     host().updateSaveEnabled();
 }

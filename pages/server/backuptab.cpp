@@ -18,6 +18,8 @@
 #include "backuplistdialog.h"
 #include "inputchecks.h"
 #include "server/QServerConfigData.h"
+#include "servertext.h"
+#include "storedvalue.h"
 #include "ui_backuptab.h"
 
 #include <QMessageBox>
@@ -95,12 +97,17 @@ void BackupTab::updateBackupSettings()
         ui()->serverAdvancedBackupEnableAutomaticCheckBox->setChecked(cfg->automaticBackupEnabed());
     }
     {
+        // Each field stands for the stored value, also one it cannot show
+        // (seconds past whole days, a number read as negative): given back,
+        // it goes back as stored.
         const QSignalBlocker interval(ui()->serverAdvancedBackupAutomaticIntervalLineEdit);
         const quint32 seconds = static_cast<quint32>(cfg->automaticBackupInterval());
-        ui()->serverAdvancedBackupAutomaticIntervalLineEdit->setText(QString::number(seconds / kSecondsPerDay));
+        showStoredValue(ui()->serverAdvancedBackupAutomaticIntervalLineEdit, QString::number(seconds / kSecondsPerDay),
+                        cfg->automaticBackupInterval());
         const QSignalBlocker number(ui()->serverAdvancedBackupAutomaticNumberLineEdit);
-        ui()->serverAdvancedBackupAutomaticNumberLineEdit->setText(
-            QString::number(static_cast<quint32>(cfg->automaticBackupMaxFiles())));
+        showStoredValue(ui()->serverAdvancedBackupAutomaticNumberLineEdit,
+                        QString::number(static_cast<quint32>(cfg->automaticBackupMaxFiles())),
+                        cfg->automaticBackupMaxFiles());
     }
     host().rejectedInput().acceptWithin(ui()->serverAdvancedBackupAutomaticWidget);
 
@@ -163,40 +170,29 @@ void BackupTab::automaticBackupIntervalChanged(const QString& p_text)
     // 0 days is accepted and stored as 0 seconds (a stored
     // interval under a day shows as 0 and can be typed back); more than
     // kMaxIntervalDays does not fit the field in seconds.
-    const qint64 days = parseCount(p_text, 0, kMaxIntervalDays);
-    const auto cfg = context()->serverConfig();
-    if (days < 0 || !cfg) {
-        host().rejectedInput().reject(ui()->serverAdvancedBackupAutomaticIntervalLineEdit,
-                                      ui()->serverAdvancedBackupAutomaticIntervalLabel,
-                                      tr("The backup interval must be a number of days from 0 to %1.")
-                                          .arg(kMaxIntervalDays));
-        host().updateSaveEnabled();
-        return;
-    }
-    host().rejectedInput().accept(ui()->serverAdvancedBackupAutomaticIntervalLineEdit);
-    cfg->setAutomaticBackupInterval(static_cast<qint32>(days * kSecondsPerDay));
+    const auto seconds = checkTypedNumber<qint32>(
+        host().rejectedInput(), ui()->serverAdvancedBackupAutomaticIntervalLineEdit,
+        ui()->serverAdvancedBackupAutomaticIntervalLabel, p_text, 0, kMaxIntervalDays,
+        tr("The backup interval must be a number of days from 0 to %1.").arg(kMaxIntervalDays),
+        [](quint64 days) { return static_cast<qint32>(days * kSecondsPerDay); });
+    if (const auto cfg = context()->serverConfig(); seconds && cfg)
+        cfg->setAutomaticBackupInterval(*seconds);
     host().updateSaveEnabled();
 }
 
 void BackupTab::automaticBackupMaxFilesChanged(const QString& p_text)
 {
-    qint64 number = parseCount(p_text, 0, std::numeric_limits<qint32>::max());
-    const auto cfg = context()->serverConfig();
-    if (number < 0 || !cfg) {
-        host().rejectedInput().reject(ui()->serverAdvancedBackupAutomaticNumberLineEdit,
-                                      ui()->serverAdvancedBackupAutomaticNumberLabel,
-                                      tr("The number of backups to keep must be a number from 1 to %1.")
-                                          .arg(std::numeric_limits<qint32>::max()));
-        host().updateSaveEnabled();
-        return;
-    }
-    host().rejectedInput().accept(ui()->serverAdvancedBackupAutomaticNumberLineEdit);
     // 0 backups to keep means 1, in the configuration at once. The field
     // keeps the text while it is being typed (the 0 of "05" is no value of
-    // its own); it reads 1 when the editing ends.
-    if (number == 0)
-        number = 1;
-    cfg->setAutomaticBackupMaxFiles(static_cast<qint32>(number));
+    // its own); it reads 1 when the editing ends. A 0 the server stored
+    // goes back as stored.
+    const auto number = checkTypedNumber<qint32>(
+        host().rejectedInput(), ui()->serverAdvancedBackupAutomaticNumberLineEdit,
+        ui()->serverAdvancedBackupAutomaticNumberLabel, p_text, 0, std::numeric_limits<qint32>::max(),
+        tr("The number of backups to keep must be a number from 1 to %1.").arg(std::numeric_limits<qint32>::max()),
+        [](quint64 typed) { return typed == 0 ? 1 : static_cast<qint32>(typed); });
+    if (const auto cfg = context()->serverConfig(); number && cfg)
+        cfg->setAutomaticBackupMaxFiles(*number);
     host().updateSaveEnabled();
 }
 
@@ -226,14 +222,16 @@ void BackupTab::doManualBackup()
     QString errorText;
     const bool done = context()->manualBackup(fileName, errorText);
 
+    // The file name and the error are the server's: by their start when long.
     QString text;
     if (done) {
-        text = tr("Manual backup in progress, once finished the backup can be found in the file '%1'.").arg(fileName);
+        text = serverMessage(tr("Manual backup in progress, once finished the backup can be found in the file '%1'."),
+                             fileName);
     } else {
         // A call that did not reach the server brings no message of its own.
         if (errorText.isEmpty())
             errorText = tr("The server did not answer.");
-        text = tr("The manual backup failed, error-message: '%1'").arg(errorText);
+        text = serverMessage(tr("The manual backup failed, error-message: '%1'"), errorText);
     }
     QMessageBox box;
     box.setText(text);

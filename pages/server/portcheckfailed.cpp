@@ -1,5 +1,7 @@
 #include "portcheckfailed.h"
 
+#include "servertext.h"
+
 #include <QCoreApplication>
 #include <QMessageBox>
 
@@ -13,7 +15,7 @@ void showPortCheckFailed(int port, const QString& errorText)
                                             "Port check failed for port %1, please use another port!")
                     .arg(port));
     box.setIcon(QMessageBox::Warning);
-    box.setDetailedText(errorText);
+    box.setDetailedText(serverMessage(QStringLiteral("%1"), errorText));
     box.setStandardButtons(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
     box.exec();

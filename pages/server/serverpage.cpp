@@ -83,7 +83,8 @@ void ServerPage::build()
     QObject::connect(m_overviewTab, &PageTab::built, this, [this]() { m_overviewTab->showConnected(m_connected); });
     QObject::connect(m_settingsTab, &PageTab::built, this, [this]() {
         if (m_updateNotice.shown)
-            m_settingsTab->showUpdateNotice(m_updateNotice.text, m_updateNotice.format, m_updateNotice.palette);
+            m_settingsTab->showUpdateNotice(m_updateNotice.text, m_updateNotice.format, m_updateNotice.palette,
+                                            m_updateNotice.quoted);
         else
             m_settingsTab->hideUpdateNotice();
     });
@@ -186,11 +187,12 @@ void ServerPage::showConnected(bool connected)
     }
 }
 
-void ServerPage::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette)
+void ServerPage::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette,
+                                  const QString& quoted)
 {
-    m_updateNotice = UpdateNotice{true, text, format, palette};
+    m_updateNotice = UpdateNotice{true, text, format, palette, quoted};
     if (isBuilt() && m_settingsTab->isBuilt())
-        m_settingsTab->showUpdateNotice(text, format, palette);
+        m_settingsTab->showUpdateNotice(text, format, palette, quoted);
 }
 
 AdvancedSettingsTab* ServerPage::builtAdvancedTab() const

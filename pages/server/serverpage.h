@@ -82,7 +82,7 @@ public:
     // tab and no release notice.
     void showConnected(bool connected);
     // The release notice on the Settings tab.
-    void showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette);
+    void showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette, const QString& quoted);
 
 signals:
     // The server's web-access switch was filled or changed: the web-access
@@ -122,6 +122,7 @@ private:
         QString text;
         Qt::TextFormat format = Qt::AutoText;
         QPalette palette;
+        QString quoted;
     } m_updateNotice;
 };
 

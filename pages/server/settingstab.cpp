@@ -15,18 +15,21 @@
 #include "ui_settingstab.h"
 
 #include "AppContextQuorvaneAdmin.h"
-#include "QDataDisplay.h"
 #include "server/QServerConfigData.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
 #include "inputchecks.h"
 #include "linkfocus.h"
+#include "servertext.h"
+#include "storedvalue.h"
 
 #include <QMessageBox>
 #include <QList>
 #include <QPalette>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QVariant>
 
 #include <initializer_list>
 
@@ -108,7 +111,10 @@ void SettingsTab::updateServerSettings()
 
     // The field shows the stored value again.
     host().rejectedInput().accept(ui()->serverPort);
-    setTextQuietly(ui()->serverPort, QString::number(cfg->port()));
+    {
+        const QSignalBlocker blocker(ui()->serverPort);
+        showStoredNumber(ui()->serverPort, cfg->port());
+    }
     // Told beside the field, and on the status line while the keyboard is
     // on the field's neighbours (the greyed field takes no focus).
     QList<QWidget*> neighbours{ui()->gatewayDisabledCheckBox};
@@ -126,12 +132,12 @@ void SettingsTab::updateServerSettings()
 
     // A text of megabytes by its start: a selectable label lays out all it
     // holds on every paint and size measure.
-    ui()->OSInfoTextLabel->setText(veltrano::data::shownInCell(cfg->operatingSystem()));
-    ui()->versionInfoTextLabel->setText(veltrano::data::shownInCell(cfg->version()));
+    veltrano::gui::setServerText(ui()->OSInfoTextLabel, cfg->operatingSystem());
+    veltrano::gui::setServerText(ui()->versionInfoTextLabel, cfg->version());
     const bool hasServerId = !cfg->serverID().isEmpty();
     ui()->serverIDLabel->setVisible(hasServerId);
     ui()->serverIDTextLabel->setVisible(hasServerId);
-    ui()->serverIDTextLabel->setText(hasServerId ? veltrano::data::shownInCell(cfg->serverID()) : QString());
+    veltrano::gui::setServerText(ui()->serverIDTextLabel, cfg->serverID());
 
     if (cfg->rdwebClientDisabledIsSet() && ctx->isRDWebClientSupported()) {
         ui()->rdwebclientDisabledCheckBox->show();
@@ -141,13 +147,17 @@ void SettingsTab::updateServerSettings()
     }
 }
 
-void SettingsTab::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette)
+void SettingsTab::showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette,
+                                   const QString& quoted)
 {
     QLabel* label = ui()->updateLinkTextLabel;
     label->setPalette(palette);
     label->setAutoFillBackground(true);
     label->setTextFormat(format);
     label->setText(text);
+    // The notice quotes the answer by its start when long: the label says
+    // so, and no longer asks for the width of that start.
+    veltrano::gui::noteServerText(label, quoted);
     label->show();
 }
 
@@ -160,7 +170,7 @@ void SettingsTab::sessionEnded()
 {
     setTextQuietly(ui()->serverPort, QString());
     for (QLabel* label : {ui()->OSInfoTextLabel, ui()->versionInfoTextLabel, ui()->serverIDTextLabel})
-        label->clear();
+        veltrano::gui::setServerText(label, QString());
     for (QCheckBox* box :
          {ui()->gatewayDisabledCheckBox, ui()->webAccessDisabledCheckBox, ui()->rdwebclientDisabledCheckBox})
         setCheckedQuietly(box, false);
@@ -170,7 +180,9 @@ void SettingsTab::portChanged(const QString& p_text)
 {
     AppContextQuorvaneAdmin* ctx = context();
     const auto cfg = ctx->serverConfig();
-    const quint16 port = readPort(p_text);
+    // The stored port given back passes as the fill let it (0 too).
+    const QVariant stored = storedValue(ui()->serverPort);
+    const quint16 port = stored.isValid() ? stored.value<quint16>() : readPort(p_text);
 
     // Only a valid port that differs from the loaded one can be checked.
     if (ctx->isCheckPortSupported()) {
@@ -178,7 +190,7 @@ void SettingsTab::portChanged(const QString& p_text)
         ui()->serverPortCheckPortPushButton->setEnabled(port != 0 && (!baseline || port != baseline->port()));
     }
 
-    if (port == 0 || !cfg) {
+    if ((port == 0 && !stored.isValid()) || !cfg) {
         host().rejectedInput().reject(ui()->serverPort, ui()->serverPortLabel,
                                       tr("The server port must be a number from 1 to 65535."));
         host().updateSaveEnabled();

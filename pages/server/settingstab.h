@@ -33,8 +33,9 @@ public:
     // Filler, with the server settings: the fields from the loaded server
     // configuration.
     void updateServerSettings();
-    // The release notice, shown or hidden.
-    void showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette);
+    // The release notice, shown or hidden. `quoted` is the text of the
+    // answer or error the notice quotes (by its start when long).
+    void showUpdateNotice(const QString& text, Qt::TextFormat format, const QPalette& palette, const QString& quoted);
     void hideUpdateNotice();
     // Every field and label that showed the server's data is emptied.
     void sessionEnded() override;

@@ -4,6 +4,7 @@
 
 #include "npstab.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 #include "twofactortab.h"
 #include "statuscolours.h"
 #include "twofactorfields.h"
@@ -179,13 +180,12 @@ void NpsTab::rdauUpdateNPS()
 
     // The labels show what the stored values lack while NPS is on; those are
     // no refused texts, so Save is not held back for them.
-    const QString red = veltrano::gui::errorStyleSheet();
     writeQuietly(ui()->npsHostEdit, [&](QLineEdit* edit) { showStoredText(edit, config->npsServer()); });
-    ui()->npsHostLabel->setStyleSheet(config->npsServer().isEmpty() && enabled ? red : QString());
-    writeQuietly(ui()->npsPortEdit, [&](QLineEdit* edit) { showStoredText(edit, QString::number(config->npsPort())); });
-    ui()->npsPortLabel->setStyleSheet(config->npsPort() == 0 && enabled ? red : QString());
-    writeQuietly(ui()->npsTimeoutEdit, [&](QLineEdit* edit) { showStoredText(edit, QString::number(config->npsTimeout())); });
-    ui()->npsTimeoutLabel->setStyleSheet(config->npsTimeout() == 0 && enabled ? red : QString());
+    markLacking(ui()->npsHostLabel, config->npsServer().isEmpty());
+    writeQuietly(ui()->npsPortEdit, [&](QLineEdit* edit) { showStoredNumber(edit, config->npsPort()); });
+    markLacking(ui()->npsPortLabel, config->npsPort() == 0);
+    writeQuietly(ui()->npsTimeoutEdit, [&](QLineEdit* edit) { showStoredNumber(edit, config->npsTimeout()); });
+    markLacking(ui()->npsTimeoutLabel, config->npsTimeout() == 0);
     writeQuietly(ui()->npsSecretEdit, [&](SecretLineEdit* edit) { showStoredSecret(edit, config->npsSecret()); });
 
     writeQuietly(ui()->npsRDGatewayEnabledCheckBox,
@@ -194,7 +194,7 @@ void NpsTab::rdauUpdateNPS()
     writeQuietly(ui()->npsRDLogonEnabledCheckBox, [&](QCheckBox* box) { box->setChecked(config->npsEnableLogon()); });
 
     writeQuietly(ui()->npsRelaxedTimeLineEdit, [&](QLineEdit* edit) {
-        edit->setText(QString::number(static_cast<quint32>(config->npsRelaxedMFATime())));
+        showStoredNumber(edit, static_cast<quint32>(config->npsRelaxedMFATime()));
     });
     ui()->npsRelaxedTimeLabel->setStyleSheet(QString());
 
@@ -254,21 +254,27 @@ void NpsTab::rdauNPSRDWebClientConnectionEnabled(int p_state)
 //
 // A refused text turns the label red, leaves the stored value as it was and
 // keeps Save off until the field is valid again. Port and time-out are
-// 16-bit numbers: larger ones are refused, never stored cut. A stored value
-// clears the mark a fill may have put on the label for an empty host or a
-// zero number.
+// 16-bit numbers: larger ones are refused, never stored cut. The stored
+// value given back (by Undo, or typed again) passes as the fill let it
+// pass, and its label shows what it lacks as the fill showed it; any other
+// stored value clears that mark.
+
+void NpsTab::markLacking(QLabel* p_label, bool p_lacking)
+{
+    const auto config = context()->rdauServerConfig();
+    p_label->setStyleSheet(p_lacking && config && config->npsEnabled() ? veltrano::gui::errorStyleSheet()
+                                                                        : QString());
+}
 
 void NpsTab::rdauNPSHostChanged(const QString& p_new_val)
 {
     const QString problem = p_new_val.isEmpty() ? tr("The NPS host must not be empty.")
                                                  : veltrano::gui::InputCheck::hostProblem(p_new_val);
-    if (!problem.isEmpty()) {
-        host().rejectedInput().reject(ui()->npsHostEdit, ui()->npsHostLabel, problem);
+    if (!checkTyped(host().rejectedInput(), ui()->npsHostEdit, ui()->npsHostLabel, problem)) {
         host().updateSaveEnabled();
         return;
     }
-    host().rejectedInput().accept(ui()->npsHostEdit);
-    ui()->npsHostLabel->setStyleSheet(QString());
+    markLacking(ui()->npsHostLabel, p_new_val.isEmpty());
     if (const auto config = context()->rdauServerConfig())
         config->setNpsServer(p_new_val);
     host().updateSaveEnabled();
@@ -281,7 +287,8 @@ void NpsTab::storeNumber(QLineEdit* p_field, QLabel* p_label, const QString& p_t
     quint32 value = 0;
     if (!readNumberInput(host(), p_field, p_label, p_text, 1, p_maximum, p_reason, &value))
         return;
-    p_label->setStyleSheet(QString());
+    // A relaxed time of 0 is none; a port or time-out of 0 lacks one.
+    markLacking(p_label, value == 0 && p_field != ui()->npsRelaxedTimeLineEdit);
     if (const auto config = context()->rdauServerConfig())
         p_store(*config, value);
     host().updateSaveEnabled();

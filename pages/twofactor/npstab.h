@@ -80,6 +80,9 @@ private:
                      const QString& p_reason,
                      const std::function<void(veltrano::data::rdauthenticator::QServerConfig&, quint32)>& p_store);
     void rdauInitNPSTab();
+    // The label marked as a fill marks it where a stored value lacks while
+    // NPS is on (an empty host, a port or time-out of 0), else as usual.
+    void markLacking(QLabel* p_label, bool p_lacking);
 
     QStringListModel* m_npsUserGroupsModel = nullptr;
     QAction* m_npsAddAction = nullptr;

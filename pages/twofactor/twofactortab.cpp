@@ -4,6 +4,7 @@
 
 #include "twofactortab.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 #include "twofactorfields.h"
 
 #include "AppContextQuorvaneAdmin.h"
@@ -37,13 +38,14 @@ constexpr quint32 kMaxTokenCount = std::numeric_limits<quint8>::max();
 bool readNumberInput(PageHost& host, QLineEdit* field, QLabel* label, const QString& text, quint32 minimum,
                      quint32 maximum, const QString& reason, quint32* value)
 {
-    const auto number = host.rejectedInput().checkNumber(field, label, text, minimum, maximum, reason);
+    // A field holding its stored value gives it back as it was noted.
+    const auto number = checkTypedNumber<quint32>(host.rejectedInput(), field, label, text, minimum, maximum, reason);
     if (!number) {
         host.updateSaveEnabled();
         return false;
     }
     if (value)
-        *value = static_cast<quint32>(*number);
+        *value = *number;
     return true;
 }
 
@@ -155,14 +157,16 @@ void TwoFactorTab::rdauUpdateConfig()
     writeQuietly(ui()->serverAuthenticatorForced2FACheckBox,
                  [&](QCheckBox* box) { box->setChecked(config->forced2FA()); });
 
+    // A stored number the checks would refuse (0, or one beyond the range)
+    // is shown as it is and given back as stored.
     writeQuietly(ui()->serverAuthenticatorTimoutLineEdit, [&](QLineEdit* edit) {
-        edit->setText(QString::number(static_cast<quint32>(config->authenticatorTimeout())));
+        showStoredNumber(edit, static_cast<quint32>(config->authenticatorTimeout()));
     });
     writeQuietly(ui()->serverAuthenticatorTimoutQRLineEdit, [&](QLineEdit* edit) {
-        edit->setText(QString::number(static_cast<quint32>(config->qrCodeTimeout())));
+        showStoredNumber(edit, static_cast<quint32>(config->qrCodeTimeout()));
     });
     writeQuietly(ui()->serverAuthenticatorNumberOfTokensLineEdit, [&](QLineEdit* edit) {
-        edit->setText(QString::number(static_cast<quint8>(config->defaultTokenGenerationSize())));
+        showStoredNumber(edit, static_cast<quint8>(config->defaultTokenGenerationSize()));
     });
 
     writeQuietly(ui()->authenticatorCustomLineEdit, [&](QLineEdit* edit) { showStoredText(edit, config->customAppPath()); });
@@ -174,7 +178,7 @@ void TwoFactorTab::rdauUpdateConfig()
         ui()->serverAuthenticatorRelaxedTimeLabel->show();
         ui()->serverAuthenticatorRelaxedTimeLineEdit->show();
         writeQuietly(ui()->serverAuthenticatorRelaxedTimeLineEdit, [&](QLineEdit* edit) {
-            edit->setText(QString::number(static_cast<quint32>(config->relaxedMFATime())));
+            showStoredNumber(edit, static_cast<quint32>(config->relaxedMFATime()));
         });
     } else {
         ui()->serverAuthenticatorRelaxedTimeLabel->hide();

@@ -90,10 +90,24 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     const QString mac = m_entry ? m_entry->MACAddress() : QString();
     const QString secureOn = m_entry ? m_entry->SecureOnPW() : QString();
 
+    // What the fields show of a stored entry: a field that still shows it
+    // is unedited, passes its check and goes back as stored. An entry that
+    // is not on the server yet but holds values (imported from a file)
+    // keeps them the same way. Only a new, blank entry has nothing stored:
+    // its fields are checked as typed.
+    const bool stored = m_entry
+        && (m_entry->id() != 0 || m_entry->lastUpdated() != 0 || !host.isEmpty() || !mac.isEmpty()
+            || !secureOn.isEmpty());
+
+    // A stored host or address is checked once, as what the field shows of
+    // it, below: never read through as typed text first (a host of
+    // megabytes would be parsed for nothing).
     showStoredText(m_ui->wolHostIPLineEdit, host);
-    checkHostIP(m_ui->wolHostIPLineEdit->text());
+    if (!stored)
+        checkHostIP(m_ui->wolHostIPLineEdit->text());
     showStoredText(m_ui->wolMACLineEdit, mac);
-    checkMAC(m_ui->wolMACLineEdit->text());
+    if (!stored)
+        checkMAC(m_ui->wolMACLineEdit->text());
     showStoredText(m_ui->wolSecureOnPasswordLineEdit, secureOn);
     checkSecureOnPW(m_ui->wolSecureOnPasswordLineEdit->text());
 
@@ -102,14 +116,7 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     if (!keepsLongStoredText(m_ui->wolMACLineEdit))
         m_ui->wolMACLineEdit->setInputMask(hexPairMask());
 
-    // What the fields show of a stored entry: a field that still shows it
-    // is unedited, passes its check and goes back as stored. An entry that
-    // is not on the server yet but holds values (imported from a file)
-    // keeps them the same way. Only a new, blank entry has nothing stored:
-    // its fields are checked as typed.
-    if (m_entry
-        && (m_entry->id() != 0 || m_entry->lastUpdated() != 0 || !host.isEmpty() || !mac.isEmpty()
-            || !secureOn.isEmpty())) {
+    if (stored) {
         m_shownHost = m_ui->wolHostIPLineEdit->text();
         m_shownMac = m_ui->wolMACLineEdit->text();
         m_shownSecureOn = m_ui->wolSecureOnPasswordLineEdit->text();

@@ -20,15 +20,6 @@
 
 namespace veltrano::gui::webaccess {
 
-QString getFilenameNormalized(const QString& text)
-{
-    QString name = text;
-    name.remove(QChar(0x0a));
-    name.remove(QChar(0x0d));
-    name.remove(QChar(0x09));
-    return name;
-}
-
 namespace {
 
 // Unicode's Default_Ignorable_Code_Point set (DerivedCoreProperties):
@@ -52,16 +43,28 @@ bool isDefaultIgnorable(uint c)
     return false;
 }
 
-// The title as a plain file name without its ending: "/" and "\" become
-// "_", control and format characters (NUL, U+202E, U+200B, ...), every
-// other character that shows as nothing (isDefaultIgnorable: U+115F,
-// U+3164, ...) and the line and paragraph separators (U+2028, U+2029) go,
-// leading dots become "_", an empty title becomes "unnamed".
-QString rdpExportBaseName(const QString& title)
+// The n-th name for a base: "base.rdp", then "base (2).rdp", ...
+QString numberedRdpName(const QString& base, int n)
 {
-    const QVector<uint> characters = getFilenameNormalized(title).toUcs4();
+    return n < 2 ? fittingFileName(base, QStringLiteral(".rdp"))
+                 : fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
+}
+
+// How many numbered names a title may take before its export gives up.
+constexpr int kMaxNumberedNames = 1000;
+
+} // namespace
+
+QString getFilenameNormalized(const QString& title)
+{
     QString base;
-    for (const uint c : characters) {
+    const int size = title.size();
+    for (int i = 0; i < size && base.size() <= kFileNameBytes; ++i) {
+        uint c = title.at(i).unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < size && title.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(title.at(i), title.at(i + 1));
+            ++i;
+        }
         const QChar::Category category = QChar::category(c);
         if (category == QChar::Other_Control || category == QChar::Other_Format
             || category == QChar::Separator_Line || category == QChar::Separator_Paragraph || isDefaultIgnorable(c))
@@ -78,49 +81,56 @@ QString rdpExportBaseName(const QString& title)
     return base;
 }
 
-// The n-th name for a base: "base.rdp", then "base (2).rdp", ...
-QString numberedRdpName(const QString& base, int n)
+int RdpFileNames::nextNumber(const QString& base) const
 {
-    return n < 2 ? fittingFileName(base, QStringLiteral(".rdp"))
-                 : fittingFileName(base, QStringLiteral(" (%1).rdp").arg(n));
+    const auto it = m_next.find(base.toCaseFolded());
+    return it == m_next.end() ? 1 : it->second;
 }
 
-// How many numbered names a title may take before its export gives up.
-constexpr int kMaxNumberedNames = 1000;
-
-} // namespace
-
-QString rdpExportFileName(const QString& title, QSet<QString>& taken)
+void RdpFileNames::setNextNumber(const QString& base, int number)
 {
-    const QString base = rdpExportBaseName(title);
-    QString name = numberedRdpName(base, 1);
-    for (int n = 2; taken.contains(name.toCaseFolded()); ++n)
-        name = numberedRdpName(base, n);
-    taken.insert(name.toCaseFolded());
+    m_next[base.toCaseFolded()] = number;
+}
+
+QString rdpExportFileName(const QString& title, RdpFileNames& taken)
+{
+    const QString base = getFilenameNormalized(title);
+    int n = taken.nextNumber(base);
+    QString name = numberedRdpName(base, n);
+    while (taken.contains(name))
+        name = numberedRdpName(base, ++n);
+    taken.insert(name);
+    taken.setNextNumber(base, n + 1);
     return name;
 }
 
-bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, QSet<QString>& taken,
+bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, RdpFileNames& taken,
                      QString* written, QString* error)
 {
-    const QString base = rdpExportBaseName(title);
-    for (int n = 1; n <= kMaxNumberedNames; ++n) {
+    const QString base = getFilenameNormalized(title);
+    // The names of the base below nextNumber are taken: a title repeated
+    // starts where the last one ended.
+    for (int n = taken.nextNumber(base); n <= kMaxNumberedNames; ++n) {
         const QString name = numberedRdpName(base, n);
-        if (taken.contains(name.toCaseFolded()))
+        if (taken.contains(name)) {
+            taken.setNextNumber(base, n + 1);
             continue;
+        }
         const QString path = directory.filePath(name);
         // A new file only: never one that exists, never through a link.
         const int fd = ::open(QFile::encodeName(path).constData(),
                               O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno == EEXIST) {
-            taken.insert(name.toCaseFolded());
+            taken.insert(name);
+            taken.setNextNumber(base, n + 1);
             continue;
         }
         if (fd < 0) {
             *error = RdpExport::tr("The file %1 could not be created: %2").arg(path, QString::fromLocal8Bit(strerror(errno)));
             return false;
         }
-        taken.insert(name.toCaseFolded());
+        taken.insert(name);
+        taken.setNextNumber(base, n + 1);
         QFile file;
         const bool done = file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
             && file.write(text) == text.size() && file.flush();

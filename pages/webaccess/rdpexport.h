@@ -2,14 +2,17 @@
 
 // File names for the RDP files of exported resources.
 
+#include "KeyedHash.h"
 #include "webaccess/QResourceData.h"
 #include "webaccess/QServerData.h"
 #include "webaccess/QStandardSettingsData.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QSet>
 #include <QString>
+
+#include <unordered_map>
+#include <unordered_set>
 
 namespace veltrano::gui::webaccess {
 
@@ -27,10 +30,40 @@ public:
                                     const QList<veltrano::data::rdwebaccess::QStandardSettingsDataPtr>& settings);
 };
 
-// The title without line feeds, carriage returns and tabs; nothing else
-// changes. Only a start for rdpExportFileName: the title comes from the
-// server and may read like a path.
+// A resource's title as a plain file name without its ending: "/" and "\"
+// become "_", control and format characters (line feeds, tabs, NUL,
+// U+202E, U+200B, ...), every other character that shows as nothing
+// (U+115F, U+3164, ...) and the line and paragraph separators go, leading
+// dots become "_", an empty title becomes "unnamed". The title comes from
+// the server and may read like a path: the name never leaves the folder it
+// is written to. Only as much of the title as a file name holds is read:
+// past kFileNameBytes UTF-16 units a name is longer than a file name may be
+// (fittingFileName cuts it), so a title of megabytes is not read to its end.
 QString getFilenameNormalized(const QString& text);
+
+// The file names an export has taken, compared ignoring case, and for each
+// title's name the next number to try. The titles that make them are the
+// server's: kept apart by the keyed hash (KeyedHash.h), so that no set of
+// titles a server picks lands in one bucket, and a title repeated thousands
+// of times does not count its numbers up from the first each time.
+class RdpFileNames
+{
+public:
+    bool contains(const QString& name) const { return m_names.count(name.toCaseFolded()) != 0; }
+    void insert(const QString& name) { m_names.insert(name.toCaseFolded()); }
+    void clear()
+    {
+        m_names.clear();
+        m_next.clear();
+    }
+    // The first number worth trying for names of `base` (1 for a new one).
+    int nextNumber(const QString& base) const;
+    void setNextNumber(const QString& base, int number);
+
+private:
+    std::unordered_set<QString, veltrano::data::KeyedHash> m_names;
+    std::unordered_map<QString, int, veltrano::data::KeyedHash> m_next;
+};
 
 // The file name (with ".rdp") of one resource in an export into a chosen
 // directory. The name never leaves the directory: "/" and "\" become "_",
@@ -43,7 +76,7 @@ QString getFilenameNormalized(const QString& text);
 // (2).rdp", "title (3).rdp", ...; the result is added to `taken`. A name
 // longer than a file name may be (kFileNameBytes in UTF-8) is shortened
 // before its suffix (fittingFileName).
-QString rdpExportFileName(const QString& title, QSet<QString>& taken);
+QString rdpExportFileName(const QString& title, RdpFileNames& taken);
 
 // Writes `text` into a new file of `directory` named for `title` as
 // rdpExportFileName names it. The file is created new: a name that exists
@@ -51,7 +84,7 @@ QString rdpExportFileName(const QString& title, QSet<QString>& taken);
 // is taken instead. True with the path in `written`; otherwise false with
 // the reason in `error`, and no file left behind. The name is added to
 // `taken`.
-bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, QSet<QString>& taken,
+bool writeNewRdpFile(const QDir& directory, const QString& title, const QByteArray& text, RdpFileNames& taken,
                      QString* written, QString* error);
 
 // The folder an export starts in: the folder of the last export, else the

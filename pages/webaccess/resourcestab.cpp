@@ -15,8 +15,10 @@
 #include "rdpexport.h"
 #include "resourceeditdialog.h"
 #include "resourcemultiedit.h"
+#include "servertext.h"
 #include "stdvaluedialog.h"
 #include "webaccess/QResourceDataModel.h"
+#include "QDataDisplay.h"
 
 #include <QAction>
 #include <QDir>
@@ -26,8 +28,8 @@
 #include <QItemSelection>
 #include <QMenu>
 #include <QMessageBox>
-#include <QSet>
 
+#include <algorithm>
 #include <utility>
 
 namespace veltrano::gui::webaccess {
@@ -175,7 +177,8 @@ void ResourcesTab::rdwaResourceCustomMenuRequested(const QPoint& pos)
     for (QAction* action : {m_rdwaResourceAddAction, m_rdwaResourceEditAction, m_rdwaResourceDeleteAction,
                             m_rdwaResourceExportAction, m_rdwaResourceDuplicateAction}) {
         m_rdwaResourceMenu->addAction(action);
-        action->setEnabled(action == m_rdwaResourceAddAction ? !selected : selected);
+        // Adding needs no row, as the Add button beside the list.
+        action->setEnabled(action == m_rdwaResourceAddAction || selected);
     }
     popupListMenu(m_rdwaResourceMenu, view, pos);
 }
@@ -273,6 +276,13 @@ void ResourcesTab::rdwaEditStandardSettings()
 
 namespace {
 
+// A resource's title as the export's report quotes it: the server's text,
+// by its start when long.
+QString reportedTitle(const QResourceDataPtr& resource)
+{
+    return serverText(resource->title());
+}
+
 // Why the RDP file of the resource cannot be asked for: it has no terminal
 // server, or a value that becomes a line of the file holds a line break (the
 // server writes each value into a line: one with a break would add lines of
@@ -281,12 +291,12 @@ QString rdpFileProblem(const QResourceDataPtr& resource)
 {
     const auto terminalServer = context()->rdwaTerminalServerOfResource(resource);
     if (!terminalServer)
-        return ResourcesTab::tr("\"%1\": it has no Remote Desktop Server.").arg(resource->title());
+        return ResourcesTab::tr("\"%1\": it has no Remote Desktop Server.").arg(reportedTitle(resource));
     const QString problem = RdpExport::lineBreakProblem(*resource, terminalServer,
                                                         context()->rdwaGatewayServerOfResource(resource),
                                                         context()->rdwaStandardSettings());
     if (!problem.isEmpty())
-        return ResourcesTab::tr("\"%1\": %2").arg(resource->title(), problem);
+        return ResourcesTab::tr("\"%1\": %2").arg(reportedTitle(resource), problem);
     return QString();
 }
 
@@ -303,11 +313,20 @@ bool askForRdpFile(const QResourceDataPtr& resource, QString& failure, Call call
     if (call(context()->rdwaTerminalServerOfResource(resource), context()->rdwaGatewayServerOfResource(resource),
              &error))
         return true;
+    // The reason may quote the server as well.
     failure = ResourcesTab::tr("\"%1\": %2")
-                  .arg(resource->title(),
-                       error.isEmpty() ? ResourcesTab::tr("The RDP file could not be created.") : error);
+                  .arg(reportedTitle(resource),
+                       error.isEmpty() ? ResourcesTab::tr("The RDP file could not be created.") : serverText(error));
     return false;
 }
+
+// What the export's report lists: the lines of both lists (failures first)
+// while they hold no more than kReportCharacters characters and
+// kReportLines lines in all, at least its first line; the rest is counted.
+// The box stays within the screen however many resources were exported and
+// however long their titles (each line quotes a title by its start).
+constexpr int kReportCharacters = veltrano::data::kLongestCellText;
+constexpr int kReportLines = 12;
 
 } // namespace
 
@@ -325,15 +344,38 @@ bool ResourcesTab::fetchRdpFile(const QResourceDataPtr& resource, QByteArray* te
     });
 }
 
-void ResourcesTab::reportExport(const QStringList& failures, const QStringList& written)
+void ResourcesTab::reportExport(const QStringList& failures, const QStringList& written,
+                                const QList<QResourceDataPtr>& resources)
 {
+    int characters = 0;
+    int lines = 0;
+    const auto listed = [&characters, &lines](const QStringList& all) {
+        QStringList shown;
+        for (const QString& line : all) {
+            if (lines > 0 && (lines >= kReportLines || characters + line.size() > kReportCharacters))
+                break;
+            shown.append(line);
+            characters += line.size();
+            ++lines;
+        }
+        if (shown.isEmpty())
+            shown.append(tr("%L1 of them, not listed here.").arg(all.size()));
+        else if (shown.size() < all.size())
+            shown.append(tr("... and %L1 more.").arg(all.size() - shown.size()));
+        return shown.join(QLatin1Char('\n'));
+    };
     QStringList parts;
     if (!failures.isEmpty())
-        parts.append(tr("These RDP files could not be exported:") + QLatin1Char('\n') + failures.join(QLatin1Char('\n')));
+        parts.append(tr("These RDP files could not be exported:") + QLatin1Char('\n') + listed(failures));
     if (!written.isEmpty())
-        parts.append(tr("These RDP files were written:") + QLatin1Char('\n') + written.join(QLatin1Char('\n')));
+        parts.append(tr("These RDP files were written:") + QLatin1Char('\n') + listed(written));
     if (parts.isEmpty())
         return;
+    const bool cut = std::any_of(resources.cbegin(), resources.cend(), [](const QResourceDataPtr& resource) {
+        return !serverTextNote(resource->title()).isEmpty();
+    });
+    if (cut)
+        parts.append(tr("A title longer than %L1 characters is quoted by its start.").arg(veltrano::data::kLongestCellText));
     QMessageBox box(failures.isEmpty() ? QMessageBox::Information : QMessageBox::Warning, tr("Export"),
                     parts.join(QStringLiteral("\n\n")), QMessageBox::Ok, host().dialogParent());
     // Titles and paths are shown as typed.
@@ -353,7 +395,7 @@ void ResourcesTab::rdwaStartDownloadResource()
         // The title comes from the server: it names the file only as a plain
         // name, in the folder the console chose. The file dialog asks before
         // an existing file is replaced.
-        QSet<QString> none;
+        RdpFileNames none;
         const QString proposed = QDir(rdpExportFolder()).filePath(rdpExportFileName(resource->title(), none));
         const QString path =
             QFileDialog::getSaveFileName(host().dialogParent(), tr("Save File"), proposed, tr("Rdp-File (*.rdp)"));
@@ -363,7 +405,7 @@ void ResourcesTab::rdwaStartDownloadResource()
         QString failure;
         if (!exportResource(resource, path, failure))
             failures.append(failure);
-        reportExport(failures, {});
+        reportExport(failures, {}, resources);
         return;
     }
 
@@ -378,7 +420,7 @@ void ResourcesTab::rdwaStartDownloadResource()
     // Every name is a plain file name inside the chosen directory, and every
     // file is created new: no resource of this export overwrites another's
     // file, nor a file that was there before, nor anything a link points to.
-    QSet<QString> taken;
+    RdpFileNames taken;
     QStringList written;
     for (int i = 0; i < resources.size(); ++i) {
         const QResourceDataPtr& resource = resources.at(i);
@@ -390,19 +432,19 @@ void ResourcesTab::rdwaStartDownloadResource()
             if (writeNewRdpFile(directory, resource->title(), text, taken, &path, &error)) {
                 // The path first: a title's own writing direction reaches
                 // only what follows it on the line.
-                written.append(tr("%1 (of \"%2\")").arg(QDir::toNativeSeparators(path), resource->title()));
+                written.append(tr("%1 (of \"%2\")").arg(QDir::toNativeSeparators(path), reportedTitle(resource)));
                 continue;
             }
-            failure = tr("\"%1\": %2").arg(resource->title(), error);
+            failure = tr("\"%1\": %2").arg(reportedTitle(resource), error);
         }
         failures.append(failure);
         if (!context()->isLoggedIn()) {
             for (int rest = i + 1; rest < resources.size(); ++rest)
-                failures.append(tr("\"%1\": not exported, the session has ended.").arg(resources.at(rest)->title()));
+                failures.append(tr("\"%1\": not exported, the session has ended.").arg(reportedTitle(resources.at(rest))));
             break;
         }
     }
-    reportExport(failures, written);
+    reportExport(failures, written, resources);
 }
 
 } // namespace veltrano::gui::webaccess

@@ -83,8 +83,11 @@ private:
     bool fetchRdpFile(const veltrano::data::rdwebaccess::QResourceDataPtr& resource, QByteArray* text,
                       QString& failure);
     // The end message of an export: what could not be exported, and what was
-    // written where.
-    void reportExport(const QStringList& failures, const QStringList& written);
+    // written where, as much as a box shows (the rest counted). `resources`
+    // are those the export was for: the message says when it quotes a title
+    // by its start.
+    void reportExport(const QStringList& failures, const QStringList& written,
+                      const QList<veltrano::data::rdwebaccess::QResourceDataPtr>& resources);
 
     veltrano::data::rdwebaccess::QResourceDataModel* m_rdwaResourceModel = nullptr;
     veltrano::data::rdwebaccess::QResourceDataFilterProxyModel* m_rdwaResourceProxyModel = nullptr;

@@ -8,6 +8,7 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PollTimer.h"
 #include "dialogflags.h"
+#include "servertext.h"
 
 #include <QKeyEvent>
 #include <QTimer>
@@ -89,7 +90,9 @@ void VLWorkstationProgressDialog::showError(const QString& text)
 {
     m_waiting = false;
     m_ui->errorLabel->setStyleSheet(veltrano::gui::errorStyleSheet());
-    m_ui->errorLabel->setText(text);
+    // The server's text, by its start when long: a wrapping label laid out
+    // whole would make the dialog as wide as its longest word.
+    veltrano::gui::setServerText(m_ui->errorLabel, text);
     m_ui->errorLabel->show();
     m_ui->saveAnywayButton->setEnabled(true);
     m_lastError = text;

@@ -22,8 +22,21 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
-#include <algorithm>
 #include <unordered_set>
+
+namespace veltrano::data::rdwebaccess {
+
+// The names the allow list shows, for keeping its selection by entry
+// (KeptSelection): a name is its entry.
+QStringList keptValues(const QAllowListDataModel& model)
+{
+    return model.allowList() ? model.allowList()->items() : QStringList();
+}
+
+} // namespace veltrano::data::rdwebaccess
+
+// The rule by entry follows the names, not the row numbers.
+static_assert(veltrano::gui::detail::KeptEntries<veltrano::data::rdwebaccess::QAllowListDataModel>::kByEntry);
 
 namespace veltrano::gui::webaccess {
 
@@ -163,49 +176,33 @@ void WebAccessAllowListTab::rdwaStartAddAllowListEntry()
     picker.init();
     if (picker.exec() != QDialog::Accepted)
         return;
+    // The names selected before the Add stay selected where the new names
+    // and the dropped repeats put them, not the rows with their numbers.
+    QListView* view = ui()->webAccessAllowListView;
+    const KeptSelection kept(view, nullptr, m_rdwaAllowListModel, Reselect::ByEntry);
     const QStringList stored = allowList->items();
     QStringList items = stored;
-    // Each entry's row before the Add (-1 for a new name): the selected
-    // entries stay selected where the new names and the dropped repeats
-    // put them, not the rows with their numbers.
-    QList<int> from;
-    from.reserve(stored.size());
-    for (int row = 0; row < stored.size(); ++row)
-        from.append(row);
     for (const auto& picked : picker.selectedUserGroups()) {
         const QString name = picked.nameResolved();
         if (name.isEmpty() || stored.contains(name, Qt::CaseInsensitive))
             continue;
         items.prepend(name);
-        from.prepend(-1);
     }
     // Exact repeats dropped, the first kept. The names are the server's:
     // hashed with a keyed hash (KeyedHash.h).
-    QStringList kept;
-    QList<int> keptFrom;
+    QStringList unique;
     std::unordered_set<QString, veltrano::data::KeyedHash> seen;
-    for (int i = 0; i < items.size(); ++i) {
-        if (!seen.insert(items.at(i)).second)
-            continue;
-        kept.append(items.at(i));
-        keptFrom.append(from.at(i));
+    for (const QString& item : qAsConst(items)) {
+        if (seen.insert(item).second)
+            unique.append(item);
     }
-    QListView* view = ui()->webAccessAllowListView;
-    QList<int> selected = selectedRowNumbers(view);
-    QList<int> rows;
-    for (int i = 0; i < keptFrom.size(); ++i) {
-        if (keptFrom.at(i) >= 0 && std::binary_search(selected.cbegin(), selected.cend(), keptFrom.at(i)))
-            rows.append(i);
-    }
-    allowList->setItems(kept);
+    allowList->setItems(unique);
     context()->rdwaRefreshAllowListIfModified();
     // Back at its loaded state the list is not refilled by the refresh step;
     // the view must show the cache all the same.
     if (!context()->rdwaIsAllowListModified())
         rdwaUpdateAllowList();
-    // The refill selected the same row numbers again; the names selected
-    // before the Add are selected instead, where it put them.
-    selectRows(view, rows);
+    kept.selectAgain(nullptr, m_rdwaAllowListModel);
     host().updateSaveEnabled();
 }
 

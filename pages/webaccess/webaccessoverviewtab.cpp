@@ -8,6 +8,7 @@
 #include "PageHost.h"
 #include "certificatetab.h"
 #include "hoverselect.h"
+#include "plaintooltip.h"
 #include "ui_webaccessoverviewtab.h"
 
 #include "webaccess/QAllowListData.h"
@@ -16,6 +17,7 @@
 #include "webaccess/QVLWSAgentData.h"
 
 #include <QClipboard>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -56,6 +58,10 @@ void WebAccessOverviewTab::build()
     // The address can be selected and copied; drawn as plain text until
     // the pointer comes over it.
     selectableByMouseOnHover(form->webAccessOverviewConfigWebFeedUrlValueLabel);
+    // The address asks for no width (its form says so): a long one shows
+    // its start rather than widening the page, and with it every page of
+    // the window, past a small screen.
+    form->webAccessOverviewConfigWebFeedUrlValueLabel->installEventFilter(this);
     connect(form->webAccessOverviewAllowListPushButton, &QPushButton::clicked, this,
             &WebAccessOverviewTab::rdwaSwitch2AllowList);
     connect(form->webAccessOverviewRemoteConnectionsPushButton, &QPushButton::clicked, this,
@@ -82,6 +88,21 @@ void WebAccessOverviewTab::sessionEnded()
 {
     rdwaUpdateOverview();
     ui()->webAccessOverviewConfigWebFeedUrlValueLabel->clear();
+    updateWebFeedTip();
+}
+
+bool WebAccessOverviewTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_ui && watched == m_ui->webAccessOverviewConfigWebFeedUrlValueLabel && event->type() == QEvent::Resize)
+        updateWebFeedTip();
+    return PageTab::eventFilter(watched, event);
+}
+
+void WebAccessOverviewTab::updateWebFeedTip()
+{
+    QLabel* label = ui()->webAccessOverviewConfigWebFeedUrlValueLabel;
+    const bool cut = !label->text().isEmpty() && label->width() < label->sizeHint().width();
+    label->setToolTip(cut ? plainToolTip(label->text()) : QString());
 }
 
 void WebAccessOverviewTab::rdwaUpdateOverview()
@@ -118,6 +139,7 @@ void WebAccessOverviewTab::rdwaUpdateWebFeedAddress()
     QLabel* label = ui()->webAccessOverviewConfigWebFeedUrlValueLabel;
     label->setTextFormat(Qt::PlainText);
     label->setText(feed.text());
+    updateWebFeedTip();
     // A reason is nothing to hand to users.
     ui()->webAccessOverviewConfigWebFeedUrlPushButton->setEnabled(!feed.address.isEmpty());
 }

@@ -52,6 +52,12 @@ private slots:
 protected:
     void build() override;
     void refill() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The address shows its start where the window is too narrow for it (a
+    // large font on a small screen); its tool tip then holds it whole.
+    void updateWebFeedTip();
 };
 
 } // namespace veltrano::gui::webaccess

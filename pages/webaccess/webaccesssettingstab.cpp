@@ -1,5 +1,6 @@
 #include "webaccesssettingstab.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 
 #include "webaccesssettingstab_tabstops.h"
 
@@ -142,7 +143,7 @@ void WebAccessSettingsTab::rdwaUpdateWebFeedSettings()
     });
     writeQuietly(form->webAccessSettingsIdleTimeoutLineEdit, [&](QLineEdit* edit) {
         edit->setEnabled(config->webAppIdleTimeoutIsSet());
-        edit->setText(QString::number(static_cast<quint32>(config->webAppIdleTimeout())));
+        showStoredNumber(edit, static_cast<quint32>(config->webAppIdleTimeout()));
     });
     writeQuietly(form->webAccessSettingsDisableWebAccessWebAppCheckBox, [&](QCheckBox* box) {
         box->setEnabled(config->webAppDisabledIsSet());
@@ -220,7 +221,7 @@ void WebAccessSettingsTab::rdwaWebFeedNameChanged(const QString& text)
     // paste, a drop, a text set by a caller) is cleaned here. A text the
     // field held before, which its Undo and Redo give back (the stored
     // name whole among them), is kept as it is.
-    const bool givenBack = !edit->isModified() && m_feedNamesHeld.contains(text);
+    const bool givenBack = holdsStoredValue(edit) || (!edit->isModified() && m_feedNamesHeld.contains(text));
     if (!givenBack) {
         const QString& before = m_feedNameShown;
         const int common = qMin(before.size(), text.size());
@@ -244,15 +245,12 @@ void WebAccessSettingsTab::rdwaWebFeedNameChanged(const QString& text)
     m_feedNameShown = name;
     m_feedNamesHeld.insert(name);
     // The stored name is taken back as it is, whatever it holds.
-    const QServerConfigPtr baseline = context()->rdwaServerConfigBaseline();
-    const bool stored = baseline && baseline->webFeedName() == name;
-    if (!stored && getFeedNameNormalized(name).trimmed().isEmpty()) {
-        host().rejectedInput().reject(edit, ui()->webAccessSettingsResourceNameLabel,
-                                      tr("The WebFeed name must not be empty."));
+    if (!checkTyped(host().rejectedInput(), edit, ui()->webAccessSettingsResourceNameLabel,
+                    getFeedNameNormalized(name).trimmed().isEmpty() ? tr("The WebFeed name must not be empty.")
+                                                                    : QString())) {
         host().updateSaveEnabled();
         return;
     }
-    host().rejectedInput().accept(edit);
     if (const QServerConfigPtr config = context()->rdwaServerConfig())
         config->setWebFeedName(name);
     host().updateSaveEnabled();
@@ -270,9 +268,9 @@ void WebAccessSettingsTab::rdwaWebAppIdleTimeoutChanged(const QString& text)
     // The validator lets a number above its range through on the way to
     // another one, and an emptied field is no number: both are refused, the
     // stored value stays.
-    const std::optional<quint64> timeout = host().rejectedInput().checkNumber(
-        ui()->webAccessSettingsIdleTimeoutLineEdit, ui()->webAccessSettingsIdleTimeoutLabel, text, 0,
-        kMaxIdleTimeout, tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
+    const std::optional<quint32> timeout = checkTypedNumber<quint32>(
+        host().rejectedInput(), ui()->webAccessSettingsIdleTimeoutLineEdit, ui()->webAccessSettingsIdleTimeoutLabel,
+        text, 0, kMaxIdleTimeout, tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
     if (timeout) {
         if (const QServerConfigPtr config = context()->rdwaServerConfig())
             config->setWebAppIdleTimeout(static_cast<qint32>(*timeout));

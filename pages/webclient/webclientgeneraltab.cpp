@@ -7,6 +7,8 @@
 #include "AppContextQuorvaneAdmin.h"
 #include "PageHost.h"
 #include "RejectedInput.h"
+#include "storedtext.h"
+#include "storedvalue.h"
 #include "webclient/QServerConfig.h"
 #include "webclientfields.h"
 
@@ -76,8 +78,10 @@ void WebClientGeneralTab::updateConfig()
     m_ui->webclientSettingsPortalLinkLabel->setText(
         webAppLink(context()->webPortalUrl(), tr("Start portal webapp"), refusal));
 
+    // A stored limit the check would refuse (0 or below) is shown as it is
+    // and given back as stored.
     quietly(m_ui->webclientSettingsMaxConnectionsLineEdit,
-            [&](QLineEdit* w) { w->setText(QString::number(cfg->maxConnections())); });
+            [&](QLineEdit* w) { showStoredNumber(w, cfg->maxConnections()); });
 }
 
 void WebClientGeneralTab::sessionEnded()
@@ -85,7 +89,7 @@ void WebClientGeneralTab::sessionEnded()
     // Nothing of the server the console no longer talks to stays behind.
     m_ui->webclientSettingsClientLinkLabel->clear();
     m_ui->webclientSettingsPortalLinkLabel->clear();
-    quietly(m_ui->webclientSettingsMaxConnectionsLineEdit, [](QLineEdit* w) { w->clear(); });
+    quietly(m_ui->webclientSettingsMaxConnectionsLineEdit, [](QLineEdit* w) { showStoredText(w, QString()); });
 }
 
 void WebClientGeneralTab::rdwcClientDisabledCheckBox(int state)
@@ -110,11 +114,12 @@ void WebClientGeneralTab::rdwcMaxConnections(const QString& text)
         return;
     // Kept as it was when refused; a number that does not fit is never
     // wrapped.
-    const std::optional<quint64> value = host().rejectedInput().checkNumber(
-        m_ui->webclientSettingsMaxConnectionsLineEdit, m_ui->webclientSettingsMaxConnectionsLabel, text, 1,
-        kMaxConnections, tr("Max concurrent connections must be a number from 1 to %1.").arg(kMaxConnections));
+    const std::optional<qint16> value = checkTypedNumber<qint16>(
+        host().rejectedInput(), m_ui->webclientSettingsMaxConnectionsLineEdit,
+        m_ui->webclientSettingsMaxConnectionsLabel, text, 1, kMaxConnections,
+        tr("Max concurrent connections must be a number from 1 to %1.").arg(kMaxConnections));
     if (value)
-        cfg->setMaxConnections(static_cast<qint16>(*value));
+        cfg->setMaxConnections(*value);
     host().updateSaveEnabled();
 }
 

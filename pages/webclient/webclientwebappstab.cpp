@@ -9,6 +9,7 @@
 #include "RejectedInput.h"
 #include "server/QServerConfigData.h"
 #include "storedtext.h"
+#include "storedvalue.h"
 #include "webclient/QServerConfig.h"
 #include "webclientfields.h"
 
@@ -90,7 +91,11 @@ void WebClientWebAppsTab::updateConfig()
     quietly(m_ui->webclientSettingsCustomIntegrationCustomWebAppLineEdit,
             [&](QLineEdit* w) { showStoredText(w, cfg->customCustomIntegrationWebAppPath()); });
     quietly(m_ui->webclientSettingsWebAppsIdleTimeoutLineEdit,
-            [&](QLineEdit* w) { w->setText(QString::number(static_cast<quint32>(cfg->webAppIdleTimeout()))); });
+            [&](QLineEdit* w) { showStoredNumber(w, static_cast<quint32>(cfg->webAppIdleTimeout())); });
+    // A ticked row whose folder is stored empty is shown as stored; the
+    // check refuses it only once the administrator changed the row.
+    for (const Row row : {Row::Core, Row::Client, Row::Portal, Row::CustomIntegration})
+        noteStoredValue(rowWidgets(row).checkBox, rowFlag(row));
     rdwcUpdateCustomCoreWebApp();
     rdwcUpdateCustomClientWebApp();
     rdwcUpdateCustomPortalWebApp();
@@ -116,9 +121,10 @@ void WebClientWebAppsTab::rdwcWebAppIdleTimeoutChanged(const QString& text)
     // The validator lets a number above its range through on the way to
     // another one, and an emptied field is no number: both are refused, the
     // stored value stays.
-    const std::optional<quint64> value = host().rejectedInput().checkNumber(
-        m_ui->webclientSettingsWebAppsIdleTimeoutLineEdit, m_ui->webclientSettingsWebAppsIdleTimeoutLabel, text, 0,
-        kMaxIdleTimeout, tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
+    const std::optional<quint32> value = checkTypedNumber<quint32>(
+        host().rejectedInput(), m_ui->webclientSettingsWebAppsIdleTimeoutLineEdit,
+        m_ui->webclientSettingsWebAppsIdleTimeoutLabel, text, 0, kMaxIdleTimeout,
+        tr("WebApp idle timeout must be a number from 0 to %1.").arg(kMaxIdleTimeout));
     if (value)
         cfg->setWebAppIdleTimeout(static_cast<qint32>(*value));
     host().updateSaveEnabled();
@@ -201,8 +207,10 @@ void WebClientWebAppsTab::checkRowPath(Row row)
 {
     // A ticked custom web app without its folder would be stored as such; an
     // unticked row disables the field, which drops the refusal by itself.
+    // A row as stored, ticked and folder alike, passes as the fill let it.
     const RowWidgets widgets = rowWidgets(row);
-    if (widgets.checkBox->isChecked() && widgets.pathEdit->text().trimmed().isEmpty()) {
+    const bool lacking = widgets.checkBox->isChecked() && widgets.pathEdit->text().trimmed().isEmpty();
+    if (lacking && !(holdsStoredValue(widgets.checkBox) && holdsStoredValue(widgets.pathEdit))) {
         host().rejectedInput().reject(widgets.pathEdit, widgets.pathLabel,
                                       tr("%1 is ticked: type its root folder on the server, or untick it.")
                                           .arg(widgets.checkBox->text().trimmed()));

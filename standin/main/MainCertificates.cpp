@@ -18,7 +18,9 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace quorvane::standin {
@@ -145,6 +147,29 @@ std::string nameText(const X509_NAME* name)
     return bioText(bio.get());
 }
 
+// The contents of the general name `name` when it is of the kind `tag`
+// ([2] a DNS name, [7] an IP address), read from its encoding: the
+// name's context tag is made the universal one of the type it stands for
+// (IA5String, OCTET STRING), which the library's decoder then reads.
+std::optional<std::string> generalName(const GENERAL_NAME* name, int tag)
+{
+    unsigned char* encoding = nullptr;
+    const int length = i2d_GENERAL_NAME(name, &encoding);
+    std::optional<std::string> contents;
+    if (length > 0 && encoding[0] == (V_ASN1_CONTEXT_SPECIFIC | tag)) {
+        encoding[0] = tag == GEN_DNS ? V_ASN1_IA5STRING : V_ASN1_OCTET_STRING;
+        const unsigned char* at = encoding;
+        ASN1_STRING* value = tag == GEN_DNS ? d2i_ASN1_IA5STRING(nullptr, &at, length)
+                                            : d2i_ASN1_OCTET_STRING(nullptr, &at, length);
+        if (value)
+            contents.emplace(reinterpret_cast<const char*>(ASN1_STRING_get0_data(value)),
+                             std::size_t(ASN1_STRING_length(value)));
+        ASN1_STRING_free(value);
+    }
+    OPENSSL_free(encoding);
+    return contents;
+}
+
 std::string hostNameOf(X509* x)
 {
     auto* names = static_cast<GENERAL_NAMES*>(X509_get_ext_d2i(x, NID_subject_alt_name, nullptr, nullptr));
@@ -153,16 +178,16 @@ std::string hostNameOf(X509* x)
     if (names) {
         for (int i = 0; i < sk_GENERAL_NAME_num(names) && dnsName.empty(); ++i) {
             const GENERAL_NAME* n = sk_GENERAL_NAME_value(names, i);
-            if (n->type == GEN_DNS) {
-                const ASN1_IA5STRING* s = n->d.dNSName;
-                dnsName.assign(reinterpret_cast<const char*>(ASN1_STRING_get0_data(s)), ASN1_STRING_length(s));
-            } else if (n->type == GEN_IPADD && ipName.empty()) {
-                const ASN1_OCTET_STRING* s = n->d.iPAddress;
-                char text[INET6_ADDRSTRLEN] = {};
-                const int family = ASN1_STRING_length(s) == 4 ? AF_INET : AF_INET6;
-                if (ASN1_STRING_length(s) == 4 || ASN1_STRING_length(s) == 16)
-                    inet_ntop(family, ASN1_STRING_get0_data(s), text, sizeof text);
-                ipName = text;
+            if (const auto dns = generalName(n, GEN_DNS)) {
+                dnsName = *dns;
+            } else if (ipName.empty()) {
+                if (const auto address = generalName(n, GEN_IPADD)) {
+                    char text[INET6_ADDRSTRLEN] = {};
+                    const int family = address->size() == 4 ? AF_INET : AF_INET6;
+                    if (address->size() == 4 || address->size() == 16)
+                        inet_ntop(family, address->data(), text, sizeof text);
+                    ipName = text;
+                }
             }
         }
         GENERAL_NAMES_free(names);

@@ -28,8 +28,13 @@ private slots:
     void pollsLeaveTheWindowARest();
 
 private:
-    // Every row bounded; the first that fails ends the program.
-    connectiontest::Session session_{std::chrono::seconds(40)};
+    // Every row bounded; the first that fails ends the program. The rows
+    // wait for slow replies and for the window's rests, which a busy
+    // machine lengthens with the replies (a rest is twice the poll before
+    // it): the bound is against a hang, far beyond what the rows take on a
+    // loaded machine (the program 17 s beside a load of 17), within CTest's
+    // limit of the program.
+    connectiontest::Session session_{std::chrono::seconds(240)};
 };
 
 // A repeating timer whose timeout ran a poll that outlasted its interval
@@ -56,7 +61,7 @@ void TestPollTimers::pollTimerRunsAnIntervalAfterThePoll()
             Qt::QueuedConnection);
     });
     timer.start();
-    QTRY_VERIFY(remainingAfterPoll >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(remainingAfterPoll >= 0, 60000);
     QCOMPARE(runs, 1);
     QVERIFY(ctx()->isLoggedIn());
     // Started again by the poll's end: not due at once.
@@ -98,7 +103,8 @@ void TestPollTimers::pollsLeaveTheWindowARest()
     heartbeat.start();
     monitoring.start();
     check.start();
-    QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 5, 60000);
+    // Waits for the outcome; a guard against a hang only.
+    QTRY_VERIFY_WITH_TIMEOUT(polls.size() >= 5, 150000);
     monitoring.stop();
     check.stop();
 
@@ -123,7 +129,7 @@ void TestPollTimers::pollsLeaveTheWindowARest()
         afterAction = heartbeats;
     });
     monitoring.start();
-    QTRY_VERIFY_WITH_TIMEOUT(afterAction >= 0 && !polls.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(afterAction >= 0 && !polls.isEmpty(), 80000);
     monitoring.stop();
     QVERIFY2(polls.first().heartbeatsBefore - afterAction >= 3,
              qPrintable(QStringLiteral("%1 heartbeats").arg(polls.first().heartbeatsBefore - afterAction)));

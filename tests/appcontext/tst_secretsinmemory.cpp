@@ -3,6 +3,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "ConnectionTestSupport.h"
+#include "HeapScan.h"
 #include "HostileRepliesTestSupport.h"
 #include "SecretText.h"
 #include "SessionFailure.h"
@@ -10,8 +11,11 @@
 #include "WindowTestSupport.h"
 #include "authenticatoruserdialog.h"
 #include "secretclipboard.h"
+#include "vlworkstationeditdialog.h"
+#include "vlworkstationprogressdialog.h"
 #include "wolimportentriesdialog.h"
 
+#include <QAbstractItemView>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -104,239 +108,29 @@ private:
     // The context's own connection to the stand-in at `port` (its
     // certificate trusted) and the logon as its administrator.
     bool logOnTo(int port);
+    // As the administrator gives the first workstation agent a new
+    // password: its row clicked, Edit, the password's own Edit, the
+    // password put into its field as a paste puts it, and Test and save,
+    // whose result the progress dialog polls for until the server has it;
+    // or, `cancelled`, Cancel in the progress dialog while it waits, then
+    // in the editor. `password` is wiped once the field holds it.
+    static bool giveFirstAgentPassword(QString& password, bool cancelled);
 
     connectiontest::Session session_;
 };
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QV_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QV_ADDRESS_SANITIZER 1
-#endif
-#endif
+using heapscan::flippedBytes;
+using heapscan::flippedForms;
+using heapscan::flippedPieces;
+using heapscan::kHeapScan;
+using heapscan::kNoHeapScan;
+using heapscan::memoryCopies;
+using heapscan::memoryCopiesOfEach;
 
-// The heap scan means nothing in a build with the address sanitizer: it
-// maps its shadow memory and its allocator's reserve as writable memory
-// that no file backs (terabytes, which the scan would read for minutes),
-// and it keeps freed blocks in a quarantine of its own instead of handing
-// them to the next allocation. There the tests run the session as always,
-// so that the sanitizer checks what the wipes and the retired data do with
-// memory, and leave the scans out; the normal build checks the wipes.
-#ifdef QV_ADDRESS_SANITIZER
-constexpr bool kHeapScan = false;
-#else
-constexpr bool kHeapScan = true;
-#endif
-const char kNoHeapScan[] = "the session ran; the heap scan does not apply under the address sanitizer";
-
-// How often any of the byte strings whose complements are `flipped` stands
-// in the writable memory of this process that no file backs (the heap, the
-// other threads' arenas, large blocks of their own), in one pass. The test
-// keeps only the complements, so that its own copies are not counted; the
-// plain bytes exist on this thread's stack during the scan only, which is
-// left out (as is the maps text). Memory is read through /proc/self/mem into
-// a block of the scan's own, left out too: another thread may give memory
-// back while the scan runs (an arena shrinks, a large block goes), and such
-// a range then reads as an error instead of ending the test.
-//
-// The scan takes no memory of the heap: what it reads there stays as it was
-// left. A block given back holds what was written into it until the next
-// allocation of its size takes it again; a scan that allocated (the maps
-// text, its lines) would take back the very blocks a copy was left in, more
-// or less of them from one run to the next, and find the copy only by
-// chance.
-//
-// `groups` are the forms of several secrets, `counts` (as many) gets each
-// one's copies: one pass over memory for all of them.
-bool memoryCopiesOfEach(const QList<QList<std::string>>& groups, int* counts)
-{
-    char plain[8192];
-    struct Needle {
-        size_t at;
-        size_t length;
-        int group;
-    };
-    constexpr size_t kMostNeedles = 256;
-    Needle needles[kMostNeedles];
-    size_t needleCount = 0;
-    size_t used = 0;
-    size_t longest = 0;
-    for (int group = 0; group < groups.size(); ++group) {
-        counts[group] = -1;
-        for (const std::string& form : groups.at(group)) {
-            if (form.empty() || form.size() > sizeof plain - used || needleCount == kMostNeedles)
-                return false;
-            for (size_t i = 0; i < form.size(); ++i)
-                plain[used + i] = char(~form[i]);
-            needles[needleCount++] = {used, form.size(), group};
-            used += form.size();
-            longest = std::max(longest, form.size());
-        }
-    }
-    const auto forget = qScopeGuard([&plain, used] { OPENSSL_cleanse(plain, used); });
-    if (needleCount == 0)
-        return false;
-    // The block memory is read into, and the one the maps text is read into.
-    constexpr size_t kChunk = 1 << 20;
-    constexpr size_t kMapsRoom = 8 << 20;
-    void* mapped = mmap(nullptr, kChunk + kMapsRoom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED)
-        return false;
-    auto* chunk = static_cast<char*>(mapped);
-    char* const mapsText = chunk + kChunk;
-    const auto release = qScopeGuard([chunk] {
-        OPENSSL_cleanse(chunk, kChunk);
-        munmap(chunk, kChunk + kMapsRoom);
-    });
-    size_t mapsLength = 0;
-    {
-        const int maps = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
-        if (maps < 0)
-            return false;
-        for (ssize_t got; mapsLength < kMapsRoom
-             && (got = read(maps, mapsText + mapsLength, kMapsRoom - mapsLength)) > 0;)
-            mapsLength += size_t(got);
-        close(maps);
-    }
-    const int memory = open("/proc/self/mem", O_RDONLY | O_CLOEXEC);
-    if (memory < 0)
-        return false;
-    const auto closeMemory = qScopeGuard([memory] { close(memory); });
-    const quint64 ownBegin = quint64(reinterpret_cast<quintptr>(chunk));
-    const quint64 ownEnd = ownBegin + kChunk + kMapsRoom;
-    for (int group = 0; group < groups.size(); ++group)
-        counts[group] = 0;
-    // Each line: "begin-end perms offset device inode [path]".
-    for (size_t line = 0; line < mapsLength;) {
-        const char* const text = mapsText + line;
-        const char* const lineEnd = static_cast<const char*>(memchr(text, '\n', mapsLength - line));
-        const size_t length = lineEnd ? size_t(lineEnd - text) : mapsLength - line;
-        line += length + 1;
-        char* after = nullptr;
-        const quint64 regionBegin = std::strtoull(text, &after, 16);
-        if (after == text || *after != '-')
-            continue;
-        const quint64 regionEnd = std::strtoull(after + 1, &after, 16);
-        const char* perms = after + 1;
-        if (perms + 2 > text + length || perms[0] != 'r' || perms[1] != 'w')
-            continue;
-        // The path: what follows the fifth field, blanks left out.
-        const char* at = perms;
-        for (int field = 0; field < 4 && at < text + length; ++field) {
-            while (at < text + length && *at != ' ')
-                ++at;
-            while (at < text + length && *at == ' ')
-                ++at;
-        }
-        const size_t pathLength = size_t(text + length - at);
-        const bool anonymous = pathLength == 0 || (pathLength == 6 && std::memcmp(at, "[heap]", 6) == 0);
-        if (!anonymous)
-            continue;
-        // The scan's own blocks may share a line with the memory beside them.
-        quint64 parts[2][2] = {{regionBegin, regionEnd}, {0, 0}};
-        if (ownBegin >= regionBegin && ownEnd <= regionEnd) {
-            parts[0][1] = ownBegin;
-            parts[1][0] = ownEnd;
-            parts[1][1] = regionEnd;
-        }
-        for (const auto& part : parts) {
-            const quint64 begin = part[0];
-            const quint64 end = part[1];
-            // Chunks that overlap by the longest needle's length less one
-            // byte, so that a copy across two of them is found; a hit that
-            // lies wholly in the overlap counts in the later chunk only.
-            size_t counted = 0;
-            for (quint64 from = begin; from < end;) {
-                const size_t want = size_t(std::min<quint64>(kChunk, end - from));
-                const ssize_t got = pread(memory, chunk, want, off_t(from));
-                for (size_t n = 0; n < needleCount; ++n) {
-                    const Needle& needle = needles[n];
-                    for (const char* next = chunk; got > 0 && next + needle.length <= chunk + got;) {
-                        const void* hit = memmem(next, size_t(chunk + got - next), plain + needle.at, needle.length);
-                        if (!hit)
-                            break;
-                        const char* found = static_cast<const char*>(hit);
-                        if (size_t(found - chunk) + needle.length > counted)
-                            ++counts[needle.group];
-                        next = found + 1;
-                    }
-                }
-                if (from + want >= end)
-                    break;
-                from += want - (longest - 1);
-                counted = longest - 1;
-            }
-        }
-    }
-    return true;
-}
-
-// memoryCopiesOfEach for one secret's forms; -1 when the scan failed.
-int memoryCopies(const QList<std::string>& flipped)
-{
-    int count = -1;
-    return memoryCopiesOfEach({flipped}, &count) ? count : -1;
-}
-
-// The complements of the pieces of a secret's text that are looked for as
-// it may stand in memory: its bytes (wire records, transport buffers) and,
-// unless `bytesOnly`, its UTF-16 form (QStrings). A block given back to the
-// allocator has its first bytes overwritten, and one the allocator split has
-// a header written into its middle: what is left of the secret there is
-// still a secret. So a long text is looked for by three pieces (from its
-// 17th character, from its middle, at its end), a short one as a whole.
-// `at` gives the character code at an index: the text is read in place,
-// never copied.
-template <typename At>
-QList<std::string> flippedPieces(int length, At at, bool bytesOnly)
-{
-    const int piece = length >= 64 ? 16 : 12;
-    const bool whole = length < 2 * piece;
-    QVector<int> starts;
-    if (whole) {
-        starts = {0};
-    } else {
-        for (const int start : {std::min(16, length - piece), (length - piece) / 2, length - piece}) {
-            if (!starts.contains(start))
-                starts.append(start);
-        }
-    }
-    QList<std::string> forms;
-    for (const int start : qAsConst(starts)) {
-        std::string bytes;
-        std::string utf16;
-        for (int i = start; i < (whole ? length : start + piece); ++i) {
-            const ushort c = at(i);
-            bytes += char(~char(c));
-            utf16 += char(~char(c & 0xff));
-            utf16 += char(~char(c >> 8));
-        }
-        forms.append(bytes);
-        if (!bytesOnly)
-            forms.append(utf16);
-    }
-    return forms;
-}
-
-QList<std::string> flippedForms(const QString& text)
-{
-    return flippedPieces(text.size(), [&text](int i) { return text.at(i).unicode(); }, false);
-}
-
-// The byte form alone of a secret's pieces, as wire buffers and records
-// hold it.
-QList<std::string> flippedBytes(const QString& text)
-{
-    return flippedPieces(text.size(), [&text](int i) { return text.at(i).unicode(); }, true);
-}
-
-QList<std::string> flippedBytes(const std::string& text)
-{
-    return flippedPieces(int(text.size()), [&text](int i) { return ushort(uchar(text[size_t(i)])); }, true);
-}
+// The longest password the workstation agent's editor takes.
+constexpr int kLongestAgentPassword = 512;
 
 // Ends a helper process of the test.
 void stopProcess(QProcess& process)
@@ -411,6 +205,38 @@ bool TestSecretsInMemory::logOnTo(int port)
 {
     session_.connectTrusted(port);
     return ctx()->logon(QStringLiteral("admin"), QStringLiteral("QUORVANE"), QStringLiteral("Corr3ct-Horse"));
+}
+
+bool TestSecretsInMemory::giveFirstAgentPassword(QString& password, bool cancelled)
+{
+    using veltrano::gui::rdwebaccess::VLWorkstationEditDialog;
+    using veltrano::gui::rdwebaccess::VLWorkstationProgressDialog;
+    auto* view = windowtest::child<QAbstractItemView>(window(), "WorkStationAddonView");
+    if (!view->isVisibleTo(window()) || !view->model() || view->model()->rowCount() == 0)
+        return false;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(0, 0)).center());
+    bool tested = false;
+    int result = -1;
+    windowtest::whenModal<VLWorkstationEditDialog>([&](VLWorkstationEditDialog* editor) {
+        editor->findChild<QPushButton*>(QStringLiteral("passwordEditButton"))->click();
+        auto* field = editor->findChild<QLineEdit*>(QStringLiteral("passwordEdit"));
+        field->insert(password);
+        veltrano::data::wipeSecret(password);
+        // The progress dialog closes itself once the server has the result,
+        // or is cancelled while it waits.
+        windowtest::whenModal<VLWorkstationProgressDialog>([&tested, cancelled](VLWorkstationProgressDialog* progress) {
+            tested = true;
+            if (cancelled)
+                progress->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        });
+        editor->findChild<QPushButton*>(QStringLiteral("testsaveButton"))->click();
+        if (cancelled && editor->isVisible())
+            editor->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        result = editor->result();
+    });
+    windowtest::child<QPushButton>(window(), "WorkStationAddonEditButton")->click();
+    return tested && result == (cancelled ? QDialog::Rejected : QDialog::Accepted);
 }
 
 void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
@@ -502,6 +328,19 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory_data()
     QTest::newRow("workstation agent's password of 40 000 characters, polled on its tab")
         << "agent password" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << "" << ""
         << 0 << 40000;
+    // A new password given to an agent in its editor (as long as the field
+    // takes), tested there (the test's result polled for), and saved, or
+    // left unsaved until Disconnect; or the test cancelled while it waits
+    // for the result, and the editor with it.
+    QTest::newRow("workstation agent's new password, test cancelled")
+        << "agent password cancelled" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << ""
+        << "" << 0 << kLongestAgentPassword;
+    QTest::newRow("workstation agent's new password, tested")
+        << "agent password tested" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << ""
+        << "" << 0 << kLongestAgentPassword;
+    QTest::newRow("workstation agent's new password, tested and saved")
+        << "agent password saved" << 0 << false << false << int(MainWindowRoute::WebAccessWorkstation) << ""
+        << "" << 0 << kLongestAgentPassword;
 }
 
 // The secrets of a session are wiped wherever the console held them: after
@@ -657,6 +496,29 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
             QVERIFY(window()->switchToPage(veltrano::gui::ServerOverview));
             QVERIFY(window()->switchToPage(static_cast<veltrano::gui::MainWindowRoute>(route)));
         }
+        if (secret.startsWith(QLatin1String("agent password "))) {
+            // A new password for the first agent, given in its editor and
+            // tested there (or the test cancelled with the editor); the web
+            // access area saved with it, or not.
+            QString password = fresh();
+            secrets.append(flippedForms(password));
+            const QList<std::string> passwordBytes = flippedBytes(password);
+            QVERIFY(giveFirstAgentPassword(password, secret == QLatin1String("agent password cancelled")));
+            if (secret == QLatin1String("agent password saved")) {
+                // As the window's Save: the changed areas saved, then every
+                // area loaded again. Between the two the password stands in
+                // the edited agent only, as its text: none of the bytes the
+                // request carried is left. (After the reload, whose answers
+                // bring the password back in blocks of the same size, a copy
+                // the save left would be covered by chance.)
+                QString reason;
+                QVERIFY2(ctx()->saveAll(reason), qPrintable(reason));
+                if (kHeapScan)
+                    QCOMPARE(memoryCopies(passwordBytes), 0);
+                QVERIFY(windowtest::reload(window()));
+                QVERIFY(!ctx()->isAnyConfigModified());
+            }
+        }
         if (!field.isEmpty()) {
             shownIn = windowtest::child<QLineEdit>(window(), qPrintable(field));
             if (!show.isEmpty())
@@ -774,16 +636,21 @@ void TestSecretsInMemory::secretsLeaveNoTraceInMemory()
     std::vector<int> copies(size_t(secrets.size()), 0);
     for (const auto& forms : secrets)
         QVERIFY(forms.first().size() >= shortest);
-    // The reloads dropped the password the server does not send back.
-    if (kHeapScan && secret != QLatin1String("user password") && secret != QLatin1String("agent password")) {
+    // The reloads dropped the password the server does not send back. An
+    // agent's password tested but not saved is the edited agent's.
+    const bool agentPasswordGone = secret == QLatin1String("agent password")
+        || secret == QLatin1String("agent password saved") || secret == QLatin1String("agent password cancelled");
+    if (kHeapScan && secret != QLatin1String("user password") && !agentPasswordGone) {
         QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
         for (const int count : copies)
             QVERIFY(count > 0);
     }
-    // The console keeps no agent's password it receives: each load and
-    // each poll wipes its answer as it ends, not only the end of the
-    // session (whose own allocations would cover what a poll let go).
-    if (kHeapScan && secret == QLatin1String("agent password")) {
+    // The console keeps no agent's password it receives or has sent: each
+    // load and each poll wipes its answer as it ends, the save and the test
+    // their requests, and the reload after the save lets go of the edited
+    // agent, not only the end of the session (whose own allocations would
+    // cover what a poll let go).
+    if (kHeapScan && agentPasswordGone) {
         QVERIFY(memoryCopiesOfEach(secrets, copies.data()));
         QCOMPARE(copies.front(), 0);
     }

@@ -7,6 +7,7 @@
 
 #include "RecordProperty.h"
 #include "SideBySideBound.h"
+#include "ThreadClock.h"
 
 #include "QDataConversions.h"
 #include "QSortedConnectionModels.h"
@@ -149,14 +150,15 @@ std::map<std::pair<qint32, int>, std::int64_t> placesIn(const std::vector<Record
 constexpr int kTurns = 7;
 constexpr sidebyside::Allowance kRefillAllowance{4, std::chrono::milliseconds(5)};
 
-// Milliseconds of `run`, the least of `times` runs.
+// Milliseconds of the calling thread's processor time of `run`, the least
+// of `times` runs.
 double leastMs(int times, const std::function<void()>& run)
 {
     double least = std::numeric_limits<double>::max();
     for (int i = 0; i < times; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const threadclock::ThreadClock clock;
         run();
-        least = std::min(least, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        least = std::min(least, clock.elapsed().count());
     }
     return least;
 }

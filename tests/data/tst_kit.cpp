@@ -477,6 +477,10 @@ void TestKit::flags()
     QCOMPARE(countryFlagPath("xk"), QStringLiteral(":/flags/xk.png"));
     QCOMPARE(countryFlagPath("zz"), QStringLiteral(":/flags/unknown.png"));
     QCOMPARE(countryFlagPath("../icons/desktop"), QStringLiteral(":/flags/unknown.png"));
+    // A code is a flag's name in ASCII: the Kelvin sign, which lower case
+    // makes a "k", does not make "\u212AE" Kenya's.
+    QCOMPARE(countryFlagPath(QStringLiteral("\u212AE")), QStringLiteral(":/flags/unknown.png"));
+    QCOMPARE(countryFlagPath("Ke"), QStringLiteral(":/flags/ke.png"));
     QVERIFY(countryFlagIcon(QString()).isNull());
     QVERIFY(!countryFlagIcon("de").pixmap(16, 16).isNull());
 

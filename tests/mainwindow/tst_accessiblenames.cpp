@@ -176,12 +176,19 @@ QString readName(QWidget* widget)
     if (!iface)
         return QString();
     const QString name = iface->text(QAccessible::Name).trimmed();
+    // A combo box reads its entry as its name; what it is for is its label,
+    // wherever the label stands, or its accessible name (misreadComboBoxes
+    // checks how each is read).
+    if (qobject_cast<QComboBox*>(widget)) {
+        for (const auto& related : iface->relations(QAccessible::Label)) {
+            if (related.first && !related.first->text(QAccessible::Name).trimmed().isEmpty())
+                return related.first->text(QAccessible::Name).trimmed();
+        }
+        return widget->accessibleName();
+    }
     // A button says its own text; any other input needs its label or a name
     // of its own, not only the title of the box it stands in.
-    // A combo box is named by its label wherever the label stands
-    // (misreadComboBoxes checks which name).
-    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget)
-        || qobject_cast<QComboBox*>(widget))
+    if (qobject_cast<QAbstractButton*>(widget) || qobject_cast<QGroupBox*>(widget))
         return name;
     if (widget->accessibleName().isEmpty() && !hasBuddyLabel(widget))
         return QString();
@@ -220,11 +227,13 @@ QString asRead(QString text)
 }
 
 // The combo boxes of `root` a screen reader does not read as every combo box
-// of the console reads: named by the label whose buddy it is (its text as
-// read, without a closing colon), or by its accessible name where no label
-// names it, with the current entry as its value (the Value text and the
-// value interface) and its list of entries as a child. As "objectName:
-// what is read".
+// of the console reads: its name is its current entry (what it is for while
+// it shows none), the label whose buddy it is (wherever it stands) is tied
+// to it as its label, and where no label names it its accessible name is
+// its description; it offers no value (the bus hands a value on as a
+// number), and its list of entries is its child, with the current entry
+// selected. As "objectName: what is read". What the bus carries of it is
+// checked by mainwindow_comboboxesheard; this is the quick look inside.
 QStringList misreadComboBoxes(QWidget* root)
 {
     QStringList misread;
@@ -232,25 +241,39 @@ QStringList misreadComboBoxes(QWidget* root)
         if (!shownWith(box, root))
             continue;
         box->ensurePolished();
-        QString expected = box->accessibleName();
+        const QLabel* named = nullptr;
         for (const QLabel* label : box->window()->findChildren<QLabel*>()) {
-            if (label->buddy() != box)
-                continue;
-            expected = asRead(label->text());
-            if (expected.endsWith(QLatin1Char(':')))
-                expected = expected.chopped(1).trimmed();
+            if (label->buddy() == box && !asRead(label->text()).isEmpty())
+                named = label;
         }
+        QString purpose = named ? asRead(named->text()) : box->accessibleName();
+        if (purpose.endsWith(QLatin1Char(':')))
+            purpose = purpose.chopped(1).trimmed();
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(box);
         const QString entry = box->currentText();
         const QString name = iface ? iface->text(QAccessible::Name) : QString();
-        const QString value = iface ? iface->text(QAccessible::Value) : QString();
-        QAccessibleValueInterface* values = iface ? iface->valueInterface() : nullptr;
-        const QString held = values ? values->currentValue().toString() : QStringLiteral("(no value interface)");
-        if (!iface || iface->role() != QAccessible::ComboBox || expected.isEmpty() || name != expected
-            || value != entry || held != entry || iface->childCount() < 1)
-            misread << QStringLiteral("%1: name \"%2\" (label \"%3\"), value \"%4\"/\"%5\" (entry \"%6\"), %7 children")
-                           .arg(box->objectName(), name, expected, value, held, entry)
-                           .arg(iface ? iface->childCount() : 0);
+        bool labelled = false;
+        if (iface) {
+            for (const auto& related : iface->relations(QAccessible::Label))
+                labelled = labelled || (named && related.first && related.first->object() == named);
+        }
+        const QString described = iface ? iface->text(QAccessible::Description) : QString();
+        const bool heardFor = named ? labelled : (!purpose.isEmpty() && (name == purpose || described.contains(purpose)));
+        QAccessibleInterface* list = iface && iface->childCount() > 0 ? iface->child(0) : nullptr;
+        bool selected = box->currentIndex() < 0 || box->isEditable();
+        for (int i = 0, n = list ? list->childCount() : 0; i < n && !selected; ++i) {
+            QAccessibleInterface* item = list->child(i);
+            selected = item && item->state().selected && item->text(QAccessible::Name) == entry;
+        }
+        if (!iface || iface->role() != QAccessible::ComboBox || !heardFor || name != (entry.isEmpty() ? purpose : entry)
+            || iface->valueInterface() || !list || !selected)
+            misread << QStringLiteral("%1: name \"%2\" (entry \"%3\"), for \"%4\" %5, %6value interface, %7 list, "
+                                      "entry %8selected")
+                           .arg(box->objectName(), name, entry, purpose)
+                           .arg(heardFor ? QStringLiteral("heard") : QStringLiteral("not heard"))
+                           .arg(iface && iface->valueInterface() ? QString() : QStringLiteral("no "))
+                           .arg(list ? QStringLiteral("a") : QStringLiteral("no"))
+                           .arg(selected ? QString() : QStringLiteral("not "));
     }
     misread.sort();
     return misread;
@@ -544,7 +567,12 @@ private:
         namespace um = veltrano::user::management;
 
         // Window and frame.
-        row("connect", [] { return new ConnectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString()); });
+        row("connect", [] {
+            auto* store = new veltrano::kmqquorvane::KeyStore(QStringLiteral("quorvaneadmin"), 20000);
+            auto* dialog = new ConnectDialog(store, QStringLiteral("Quorvane"), QString());
+            store->setParent(dialog);
+            return dialog;
+        });
         row("certificate trust", [] {
             return new CertificateTrustDialog(QSslCertificate(), QStringLiteral("server.example"), 443,
                                               QStringLiteral("AB:CD"), false);
@@ -731,7 +759,8 @@ private slots:
     // to a screen reader; with every field filled it is on and says nothing.
     void connectSaysWhatItWaitsFor()
     {
-        veltrano::gui::ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+        veltrano::kmqquorvane::KeyStore store(QStringLiteral("quorvaneadmin"), 20000);
+        veltrano::gui::ConnectDialog dialog(&store, QStringLiteral("Quorvane"), QString());
         auto* host = windowtest::child<QLineEdit>(&dialog, "m_host");
         auto* user = windowtest::child<QLineEdit>(&dialog, "m_userName");
         auto* password = windowtest::child<QLineEdit>(&dialog, "m_password");

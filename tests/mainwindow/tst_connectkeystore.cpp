@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
@@ -26,7 +27,7 @@
 #include <memory>
 
 using veltrano::gui::ConnectDialog;
-using veltrano::gui::KeyStore;
+using veltrano::kmqquorvane::KeyStore;
 using veltrano::kmqquorvane::AppContextQuorvaneAdmin;
 using windowtest::ModalWatcher;
 
@@ -35,10 +36,13 @@ namespace {
 const char kLogonRefused[] =
     "The username and password may be wrong, or the user is not member of the local Administrators group!";
 
-ConnectDialog* newDialog()
-{
-    return new ConnectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
-}
+const QString kService = QStringLiteral("quorvaneadmin");
+
+// A connect dialog with a key store of its own, as the window makes them.
+struct OwnDialog {
+    KeyStore store{kService, 30000};
+    ConnectDialog dialog{&store, QStringLiteral("Quorvane"), QString()};
+};
 
 // The dialog has read the key store: its fields take input.
 bool hasRead(ConnectDialog* dialog)
@@ -59,11 +63,12 @@ void whenRead(std::function<void(ConnectDialog*)> step, bool* seen)
 }
 
 // The save the window makes after a logon, made directly; true when the
-// store took all of it.
-bool saved(ConnectDialog& dialog, const QString& user, const QString& password, const QString& host, int port)
+// store took it.
+bool saved(KeyStore::Keep keep, const QString& user, const QString& password, const QString& host, int port)
 {
-    KeyStore* store = dialog.saveLogonInformation(user, password, host, port);
-    QSignalSpy ended(store, &KeyStore::saveEnded);
+    KeyStore store(kService, 30000);
+    QSignalSpy ended(&store, &KeyStore::saveEnded);
+    store.save(keep, user, password, host, port);
     return ended.wait(30000) && ended.first().first().toBool();
 }
 
@@ -77,16 +82,17 @@ void setKeyStoreLimit(int seconds)
 // password and the two check boxes.
 QStringList stored()
 {
-    std::unique_ptr<ConnectDialog> dialog(newDialog());
+    OwnDialog own;
+    ConnectDialog* dialog = &own.dialog;
     // Not one for a running ModalWatcher to cancel.
     dialog->setProperty("windowtest-handled", true);
     dialog->show();
-    modalguard::claim(dialog.get());
-    if (!hasRead(dialog.get()))
+    modalguard::claim(dialog);
+    if (!hasRead(dialog))
         return {QStringLiteral("the key store was not read")};
-    auto text = [&dialog](const char* name) { return windowtest::child<QLineEdit>(dialog.get(), name)->text(); };
-    auto ticked = [&dialog](const char* name) {
-        return QString::number(windowtest::child<QCheckBox>(dialog.get(), name)->isChecked());
+    auto text = [dialog](const char* name) { return windowtest::child<QLineEdit>(dialog, name)->text(); };
+    auto ticked = [dialog](const char* name) {
+        return QString::number(windowtest::child<QCheckBox>(dialog, name)->isChecked());
     };
     return {text("m_host"), text("m_port"), text("m_userName"), text("m_password"), ticked("m_saveHost"),
             ticked("m_saveCred")};
@@ -136,13 +142,8 @@ private slots:
     void failedConnectKeepsWhatWasTyped()
     {
         QFETCH(bool, declineCertificate);
-        {
-            // Nothing stored, so no stored password comes back.
-            std::unique_ptr<ConnectDialog> empty(newDialog());
-            windowtest::child<QCheckBox>(empty.get(), "m_saveHost")->setChecked(false);
-            windowtest::child<QCheckBox>(empty.get(), "m_saveCred")->setChecked(false);
-            QVERIFY(saved(*empty, QString(), QString(), QString(), 0));
-        }
+        // Nothing stored, so no stored password comes back.
+        storeNothing();
         const QString account = declineCertificate ? QStringLiteral("TYPED\\someone") : m_session.account();
 
         std::unique_ptr<ModalWatcher> watcher;
@@ -217,11 +218,8 @@ private slots:
     {
         QFETCH(bool, wrongPassword);
         QFETCH(bool, storeNothing);
-        {
-            std::unique_ptr<ConnectDialog> seed(newDialog());
-            windowtest::child<QCheckBox>(seed.get(), "m_saveCred")->setChecked(true);
-            QVERIFY(saved(*seed, m_session.account(), m_session.password(), m_session.host(), m_session.port()));
-        }
+        QVERIFY(saved(KeyStore::Keep::Credentials, m_session.account(), m_session.password(), m_session.host(),
+                      m_session.port()));
         const QStringList working = stored();
         QCOMPARE(working, (QStringList{m_session.host(), QString::number(m_session.port()), m_session.account(),
                                        m_session.password(), "0", "1"}));
@@ -257,12 +255,14 @@ private slots:
         QCOMPARE(stored(), storeNothing ? nothing : hostOnly);
     }
 
-    // The store refuses the writes after a logon that worked (as a locked
-    // one does): the session goes on, and the administrator is told that the
-    // logon was not stored, which the next dialog bears out.
+    // The store holds the logon of another server and refuses the writes
+    // after a logon that worked (as a locked one does): the session goes on,
+    // and the administrator is told which logon was not stored and what the
+    // store holds now, which the next dialog bears out.
     void refusalAfterLogonIsTold()
     {
-        storeNothing();
+        QVERIFY(saved(KeyStore::Keep::Credentials, QStringLiteral("OLD\\user"), QStringLiteral("old password"),
+                      QStringLiteral("old.example.org"), 4443));
         std::unique_ptr<ModalWatcher> watcher;
         bool seen = false;
         whenRead(
@@ -280,12 +280,55 @@ private slots:
         // The store's work ends (its message answered) soon after the logon.
         QTRY_VERIFY_WITH_TIMEOUT(!m_session.window()->findChild<KeyStore*>(), 30000);
         m_keyStore.setRefusing(false);
-        const QString told = watcher->texts().join(QLatin1Char('\n'));
-        QVERIFY2(told.startsWith(QLatin1String("The key store did not store the logon information ("))
-                     && told.endsWith(QLatin1String("), so it will not be filled in the next time.")),
-                 qPrintable(told));
         QCOMPARE(watcher->texts().size(), 1);
-        QCOMPARE(stored(), (QStringList{"localhost", "443", QString(), QString(), "0", "0"}));
+        const QString told = watcher->texts().first();
+        const QString server = QStringLiteral("%1, port %2").arg(m_session.host()).arg(m_session.port());
+        QVERIFY2(told.startsWith(QStringLiteral("The key store did not store the logon information of %1 for %2 (")
+                                     .arg(m_session.account(), server))
+                     && told.endsWith(QLatin1String("). The key store still holds the logon of OLD\\user for "
+                                                    "old.example.org, port 4443, which the next connect dialog "
+                                                    "fills in.")),
+                 qPrintable(told));
+        QCOMPARE(stored(), (QStringList{"old.example.org", "4443", "OLD\\user", "old password", "0", "1"}));
+    }
+
+    // Connect with "credentials" unticked takes the stored logon out first;
+    // the store is slow, and Cancel is pressed while it is asked: the connect
+    // ends there, with nothing sent to the server, and nothing comes back
+    // when the store answers.
+    void cancelWhileTheLogonIsTakenOut()
+    {
+        const int scale = keyStoreTimeScale();
+        QVERIFY(saved(KeyStore::Keep::Credentials, m_session.account(), m_session.password(), m_session.host(),
+                      m_session.port()));
+        m_session.server().journal().clear();
+        std::unique_ptr<ModalWatcher> watcher;
+        bool waitShown = false;
+        bool closedBeforeTheStore = false;
+        bool seen = false;
+        whenRead(
+            [&](ConnectDialog* dialog) {
+                windowtest::child<QCheckBox>(dialog, "m_saveCred")->setChecked(false);
+                m_keyStore.setDelay(1500 * scale);
+                QTest::mouseClick(windowtest::child<QPushButton>(dialog, "m_connectButton"), Qt::LeftButton);
+                waitShown = QTest::qWaitFor(
+                    [dialog] { return windowtest::child<QWidget>(dialog, "m_keyStoreWait")->isVisible(); },
+                    5000 * scale);
+                QTest::mouseClick(windowtest::child<QPushButton>(dialog, "m_cancelButton"), Qt::LeftButton);
+                closedBeforeTheStore = !dialog->isVisible() && m_keyStore.answered() < m_keyStore.calls();
+                watcher = std::make_unique<ModalWatcher>();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen && waitShown);
+        QVERIFY(closedBeforeTheStore);
+        QTRY_VERIFY_WITH_TIMEOUT(m_keyStore.answered() == m_keyStore.calls(), 30000 * scale);
+        QTest::qWait(100);
+        QVERIFY(!AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        QCOMPARE(m_session.server().journal().size(), size_t(0));
+        QVERIFY(watcher);
+        QVERIFY2(watcher->texts().isEmpty(), qPrintable(watcher->texts().join("\n")));
+        QVERIFY(m_session.window()->findChildren<KeyStore*>().isEmpty());
     }
 
     void slowStoreAfterLogon_data()
@@ -357,18 +400,23 @@ private slots:
                                        m_session.password(), "0", "1"}));
             return;
         }
-        // The first write outlasted the limit: the store is not called
-        // again, and the message says so with the setting, and that the
-        // write under way may land; user name and password are not there.
+        // The write outlasted the limit: the store is not called again, and
+        // the message says so with the setting, and that the write under
+        // way may land. The store holds one logon whole, whichever it is.
         QCOMPARE(watcher->texts(),
                  (QStringList{QStringLiteral(
-                      "The key store did not store all of the logon information (the key store had not finished "
-                      "writing an entry when the %1 s that one read or write of an entry may take ran out (each is a "
-                      "few calls to the store); the setting \"connection/keyStoreTimeoutSeconds\" gives more time). "
-                      "The key store was still writing the choice of what to store when the wait for it ended: that "
-                      "may be stored too.")
+                      "The key store did not store the logon information of %1 for %2, port %3 (the key store had "
+                      "not finished writing an entry when the %4 s that one read or write of an entry may take ran "
+                      "out (each is a few calls to the store); the setting \"connection/keyStoreTimeoutSeconds\" "
+                      "gives more time). It was still being written when the wait for the key store ended, so the "
+                      "key store holds either it or the logon information stored before it, each whole.")
+                                  .arg(m_session.account(), m_session.host())
+                                  .arg(m_session.port())
                                   .arg(limitSeconds * scale)}));
-        QCOMPARE(now.mid(0, 4), (QStringList{"localhost", "443", QString(), QString()}));
+        const QStringList before{"localhost", "443", QString(), QString(), "0", "0"};
+        const QStringList after{m_session.host(), QString::number(m_session.port()), m_session.account(),
+                                m_session.password(), "0", "1"};
+        QVERIFY2(now == before || now == after, qPrintable(now.join(" | ")));
     }
 
     // A connect made again while the last logon is still being written:
@@ -425,17 +473,77 @@ private slots:
                                         m_session.password(), "0", "1"}));
     }
 
+    void exitWhileTheLogonIsStored_data()
+    {
+        QTest::addColumn<bool>("quitNow");
+        QTest::newRow("the window waits for the store") << false;
+        QTest::newRow("Quit Now") << true;
+    }
+
+    // Exit is chosen while a slow store still writes the logon: the window
+    // stays open with the wait and Quit Now in view, and closes by itself
+    // once the store is done; Quit Now closes it at once. The next dialog
+    // reads one logon whole: the new one after the wait, after Quit Now the
+    // new one or the one before.
+    void exitWhileTheLogonIsStored()
+    {
+        QFETCH(bool, quitNow);
+        const int scale = keyStoreTimeScale();
+        QVERIFY(saved(KeyStore::Keep::Credentials, QStringLiteral("OLD\\user"), QStringLiteral("old password"),
+                      QStringLiteral("old.example.org"), 4443));
+        std::unique_ptr<ModalWatcher> watcher;
+        bool seen = false;
+        whenRead(
+            [&](ConnectDialog* dialog) {
+                fill(dialog);
+                // After Quit Now the window closes long before such a store
+                // would answer.
+                m_keyStore.setDelay((quitNow ? 15000 : 1500) * scale);
+                windowtest::child<QPushButton>(dialog, "m_connectButton")->click();
+                QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 30000));
+                watcher = std::make_unique<ModalWatcher>();
+            },
+            &seen);
+        connectAction()->trigger();
+        QVERIFY(seen && watcher);
+        watcher.reset();
+        QVERIFY(AppContextQuorvaneAdmin::instance()->isLoggedIn());
+        QVERIFY(m_session.showSized());
+        QVERIFY(m_session.window()->findChild<KeyStore*>());
+
+        QVERIFY(windowtest::chooseMenuBarEntry(m_session.window(), "exitAction"));
+        auto* wait = m_session.window()->findChild<QMessageBox*>(QStringLiteral("keyStoreQuitWait"));
+        QVERIFY(wait);
+        QVERIFY(QTest::qWaitForWindowExposed(wait));
+        modalguard::claim(wait);
+        QVERIFY(m_session.window()->isVisible());
+        QVERIFY2(wait->text().startsWith(QLatin1String("The logon information is still being stored in the key "
+                                                       "store. The window closes as soon as that is done, at most ")),
+                 qPrintable(wait->text()));
+        if (quitNow) {
+            QTest::mouseClick(windowtest::child<QPushButton>(wait, "quitNowButton"), Qt::LeftButton);
+            QTRY_VERIFY(!m_session.window()->isVisible());
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(!m_session.window()->isVisible(), 60000 * scale);
+            QVERIFY(!m_session.window()->findChild<KeyStore*>());
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(m_keyStore.answered() == m_keyStore.calls(), 60000 * scale);
+        m_keyStore.setDelay(0);
+        const QStringList now = stored();
+        const QStringList before{"old.example.org", "4443", "OLD\\user", "old password", "0", "1"};
+        const QStringList after{m_session.host(), QString::number(m_session.port()), m_session.account(),
+                                m_session.password(), "0", "1"};
+        if (quitNow)
+            QVERIFY2(now == before || now == after, qPrintable(now.join(" | ")));
+        else
+            QCOMPARE(now, after);
+    }
+
 private:
     QAction* connectAction() { return windowtest::connectAction(m_session); }
 
     // Nothing stored: the save entry says so.
-    void storeNothing()
-    {
-        std::unique_ptr<ConnectDialog> empty(newDialog());
-        windowtest::child<QCheckBox>(empty.get(), "m_saveHost")->setChecked(false);
-        windowtest::child<QCheckBox>(empty.get(), "m_saveCred")->setChecked(false);
-        QVERIFY(saved(*empty, QString(), QString(), QString(), 0));
-    }
+    void storeNothing() { QVERIFY(saved(KeyStore::Keep::Nothing, QString(), QString(), QString(), 0)); }
 
     // The stand-in's logon, to be stored with its credentials.
     void fill(ConnectDialog* dialog)

@@ -138,6 +138,61 @@ private slots:
         QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QStringLiteral("; "))));
     }
 
+    // An entry of the Server menu that does what a button below the pages
+    // does has the button's mnemonic: one letter for one thing.
+    void menuEntriesShareTheButtonsMnemonics_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("refresh") << "refreshAction" << "refreshButton";
+        QTest::newRow("save") << "saveAction" << "saveButton";
+        QTest::newRow("exit") << "exitAction" << "exitButton";
+    }
+
+    void menuEntriesShareTheButtonsMnemonics()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, button);
+        const QString menuText = windowtest::menuEntry(m_session.window(), qPrintable(entry))->text();
+        const QString buttonText = m_session.widget<QPushButton>(qPrintable(button))->text();
+        QVERIFY(!QKeySequence::mnemonic(buttonText).isEmpty());
+        QVERIFY2(QKeySequence::mnemonic(menuText) == QKeySequence::mnemonic(buttonText),
+                 qPrintable(menuText + QStringLiteral(" / ") + buttonText));
+    }
+
+    // The Server menu opened with Alt+S during a session starts on no entry
+    // that ends it: Return at once keeps the session, and Disconnect is
+    // there a key further.
+    void serverMenuFromTheKeyboardKeepsTheSession()
+    {
+        windowtest::ModalWatcher watcher;
+        auto* window = m_session.window();
+        auto* context = veltrano::kmqquorvane::AppContextQuorvaneAdmin::instance();
+        QVERIFY(context->isLoggedIn());
+        QVERIFY(m_session.showActive());
+        QAction* disconnect = windowtest::menuEntry(window, "disconnectAction");
+        QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu->objectName(), QStringLiteral("serverMenu"));
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->objectName(), QStringLiteral("refreshAction"));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QVERIFY(context->isLoggedIn());
+        QTRY_VERIFY(disconnect->isEnabled());
+
+        QVERIFY(m_session.showActive());
+        QTest::keyClick(window, Qt::Key_S, Qt::AltModifier);
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QTRY_VERIFY(disconnect->isEnabled());
+        QTest::keyClick(menu, Qt::Key_Up);
+        QCOMPARE(menu->activeAction(), disconnect);
+        menu->close();
+        QVERIFY(context->isLoggedIn());
+    }
+
     // Server › Connect chosen with the keyboard: once connected the
     // keyboard is on the side bar, its mark on the page shown, not on the
     // menu bar, which shows no mark.

@@ -122,7 +122,8 @@ private slots:
     {
         QFETCH(bool, dark);
         const PaletteScope palette(dark ? palettetest::darkPalette() : QApplication::palette());
-        veltrano::gui::ConnectDialog dialog(QStringLiteral("quorvaneadmin-test"), QStringLiteral("Quorvane"), QString());
+        veltrano::kmqquorvane::KeyStore store(QStringLiteral("quorvaneadmin-test"), 20000);
+        veltrano::gui::ConnectDialog dialog(&store, QStringLiteral("Quorvane"), QString());
         auto* warning = windowtest::child<QLabel>(&dialog, "m_errorLabel");
         const QColor colour = veltrano::gui::styleSheetColour(warning->styleSheet());
         QVERIFY2(colour.isValid(), qPrintable(warning->styleSheet()));

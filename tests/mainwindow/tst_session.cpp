@@ -926,7 +926,8 @@ private slots:
         other->setObjectName(QStringLiteral("CertificateDialog"));
         other->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<QDialog> otherGuard(other);
-        veltrano::gui::ConnectDialog connectDialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+        veltrano::kmqquorvane::KeyStore store(QStringLiteral("quorvaneadmin"), 20000);
+        veltrano::gui::ConnectDialog connectDialog(&store, QStringLiteral("Quorvane"), QString());
         other->show();
         connectDialog.show();
         QVERIFY(other->isVisible());
@@ -1105,7 +1106,11 @@ private slots:
             // few seconds.
             QVERIFY(m_window->switchToPage(veltrano::gui::WebAccessWorkstation));
         }
-        QTRY_VERIFY_WITH_TIMEOUT(!ctx()->isLoggedIn(), 20000);
+        // The poll may first wait out the window's rest after the connect
+        // (twice as long as the connect took, which a busy machine
+        // lengthens), so the wait is for the outcome, with a guard against
+        // a hang only: the limits are checked by the reason shown.
+        QTRY_VERIFY2_WITH_TIMEOUT(!ctx()->isLoggedIn(), "the poll never ended the session", 120000);
         verifyDisconnected();
         const QString line = widget<QLabel>("connectionLostLabel")->text();
         QVERIFY2(line.contains(QStringLiteral("was lost during %1 (").arg(named)), qPrintable(line));

@@ -5,6 +5,7 @@
 // against the stand-in: the check after connecting, the notice and its
 // links, and the cancel on disconnecting.
 
+#include "ShownTextBounds.h"
 #include "SideBySideBound.h"
 #include "StandinCertificates.h"
 #include "Watchdog.h"
@@ -16,7 +17,9 @@
 #include "updatenotice.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QNetworkReply>
 #include <QPointer>
 #include <QSignalSpy>
@@ -190,6 +193,9 @@ private slots:
     void ignoreSslErrorsSetting();
     void disconnectingCancelsTheCheckInFlight();
     void noCheckWithoutUpdateInformation();
+    void longVersionShowsItsStart();
+    void answerBoundedAsAReply_data();
+    void answerBoundedAsAReply();
 
     void cleanupTestCase();
 
@@ -930,6 +936,87 @@ void UpdateCheckerTest::noCheckWithoutUpdateInformation()
     QTest::qWait(300);
     QVERIFY(endpoint.targets.isEmpty());
     QVERIFY(notice()->isHidden());
+    disconnectWindow();
+}
+
+// The answer's version is the update server's text: one of four million
+// characters shows by its start in the line at the top and in the notice,
+// the window stays within the screen, and the report is shown within a bound
+// side by side with a short version in an answer as long (the window grew
+// 524 309 px wide in 19 to 45 s).
+void UpdateCheckerTest::longVersionShowsItsStart()
+{
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(QSize(1024, 768));
+    window();
+    QVERIFY(m_session.showSized());
+    constexpr int kLong = 4 * 1024 * 1024;
+    const auto reported = [&](const QByteArray& version, QStringList* found) {
+        HttpsEndpoint endpoint(m_trusted);
+        // The rest of the bytes in a member the console does not read.
+        endpoint.response.body = "{\"version\":\"" + version + "\",\"branch\":\"stable\",\"url\":\"https://dl.example.test/x\","
+                                 "\"checksumAlgorithm\":\"sha256\",\"checksum\":\"00\",\"padding\":\""
+            + QByteArray(kLong - version.size(), 'p') + "\"}";
+        setUpdateEndpoint(endpoint.origin());
+        const auto took = sidebyside::threadTimed([&] {
+            QVERIFY(connectWindow());
+            QTRY_VERIFY(!headline()->isHidden());
+            QVERIFY(!notice()->isHidden());
+        });
+        *found = shownbounds::overlong(window(), room);
+        disconnectWindow();
+        return took;
+    };
+    QStringList found;
+    const auto shortTime = reported("5.4.3", &found);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    const sidebyside::Allowance allowance{4, std::chrono::milliseconds(1000)};
+    std::chrono::milliseconds longTime;
+    {
+        const watchdog::Watchdog bound(watchdog::ThreadTime{sidebyside::bound(shortTime, allowance)},
+                                       std::chrono::minutes(5), "a release of a long version");
+        longTime = reported("9." + QByteArray(kLong - 2, '1'), &found);
+    }
+    std::printf("a newer release: version of 5 characters %lld ms, of 4 M characters %lld ms\n",
+                static_cast<long long>(shortTime.count()), static_cast<long long>(longTime.count()));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+    QVERIFY(longTime <= sidebyside::bound(shortTime, allowance));
+}
+
+void UpdateCheckerTest::answerBoundedAsAReply_data()
+{
+    QTest::addColumn<int>("beyond");
+    QTest::newRow("at the limit") << 0;
+    QTest::newRow("one byte more") << 1;
+}
+
+// The answer's body is bounded as a reply of the server is (the setting
+// of the session's replies, here 1 MiB): one longer is not read, and the
+// notice says so; one of the limit is read.
+void UpdateCheckerTest::answerBoundedAsAReply()
+{
+    QFETCH(int, beyond);
+    constexpr int kLimit = 1024 * 1024;
+    QScopedPointer<QSettings> settings(
+        veltrano::kmqquorvane::AppContextQuorvaneAdmin::createSettings(QSettings::UserScope));
+    settings->setValue(QStringLiteral("connection/maxReplyMegabytes"), 1);
+    HttpsEndpoint endpoint(m_trusted);
+    QByteArray body = kNewerAnswer;
+    body.insert(1, QByteArray(kLimit + beyond - body.size(), ' '));
+    endpoint.response.body = body;
+    setUpdateEndpoint(endpoint.origin());
+
+    QVERIFY(connectWindow());
+    QTRY_VERIFY(!notice()->isHidden());
+    settings->remove(QStringLiteral("connection/maxReplyMegabytes"));
+    if (beyond == 0) {
+        // Read and compared: 2.5.0.0 is not newer than the stand-in's 5.4.2.
+        QCOMPARE(notice()->text(), QStringLiteral("Quorvane is up to date."));
+    } else {
+        QVERIFY(headline()->isHidden());
+        QVERIFY2(notice()->text().startsWith(QStringLiteral("Error getting update information: ")),
+                 qPrintable(notice()->text()));
+        QVERIFY2(notice()->text().contains(QStringLiteral("longer than 1,048,576 bytes")), qPrintable(notice()->text()));
+    }
     disconnectWindow();
 }
 

@@ -2,22 +2,30 @@
 // wide at 12 pt and one 1280 pixels wide at 14 pt: no page or tab asks for
 // more width than that (a wider one scrolls or wraps), and in a window that
 // fills such a screen every page fits its place without scrolling sideways
-// (a button beyond the right edge is one a user does not find). The window
-// fits such a screen's height too: a page higher than its place scrolls
-// there, and a page or tab shown anew is shown from its top.
+// (a button beyond the right edge is one a user does not find), after
+// every other page and tab was shown, in the order a user visits them. The
+// window fits such a screen's height too: a page higher than its place
+// scrolls there, and a page or tab shown anew is shown from its top. The
+// server names itself by a long host name, as a server behind a company's
+// domain does, so that the web feed's address is long.
 
 #include "FontTestSupport.h"
 #include "WindowTestSupport.h"
+
+#include "main/MainStandin.h"
+#include "sidebar.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QApplication>
 #include <QLayout>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -61,6 +69,91 @@ QStringList tooWideInside(QWidget* page, int room)
     return names;
 }
 
+void settle()
+{
+    // The layouts of the tab, the page and the scroll area, in turn.
+    for (int pass = 0; pass < 4; ++pass)
+        QApplication::processEvents();
+}
+
+// Every side-bar page in turn, as a click on its entry shows it, and on each
+// page every tab in turn (the tabs of a tab too), as a click on its title
+// shows it; `at` is called with the place once it is on the screen.
+void walkEveryPage(QWidget* window, const std::function<void(const QString&)>& at)
+{
+    auto* bar = windowtest::child<SideBar>(window, "m_sideBar");
+    auto* stack = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+    const QList<QAction*> entries = bar->findChildren<QAction*>();
+    std::function<void(QWidget*, const QString&)> visit = [&](QWidget* under, const QString& where) {
+        QList<QTabWidget*> outermost;
+        for (QTabWidget* tabs : under->findChildren<QTabWidget*>()) {
+            bool inner = false;
+            for (QWidget* up = tabs->parentWidget(); up && up != under; up = up->parentWidget())
+                inner = inner || qobject_cast<QTabWidget*>(up);
+            if (!inner && tabs->isVisible())
+                outermost << tabs;
+        }
+        if (outermost.isEmpty()) {
+            at(where);
+            return;
+        }
+        for (QTabWidget* tabs : qAsConst(outermost)) {
+            for (int t = 0; t < tabs->count(); ++t) {
+                if (!tabs->isTabVisible(t) || !tabs->isTabEnabled(t))
+                    continue;
+                QTabBar* titles = tabs->tabBar();
+                const QRect title = titles->tabRect(t);
+                // A title out of sight is what the check reports; the walk
+                // goes on to its tab all the same.
+                if (titles->rect().contains(title))
+                    QTest::mouseClick(titles, Qt::LeftButton, Qt::NoModifier, title.center());
+                else
+                    tabs->setCurrentIndex(t);
+                settle();
+                visit(tabs->widget(t), where + QStringLiteral(" › ") + tabs->tabText(t).remove(QLatin1Char('&')));
+            }
+        }
+    };
+    for (int i = 0; i < entries.size(); ++i) {
+        if (!entries.at(i)->isEnabled() || !entries.at(i)->isVisible())
+            continue;
+        bar->selectActionAt(i);
+        settle();
+        visit(stack->currentWidget(), entries.at(i)->text());
+    }
+}
+
+// What of the shown page does not fit its place in `window`: the page
+// wider than the scroll area's view (it scrolls sideways), a tab bar whose
+// titles do not all stand in it (it scrolls); empty when all fits.
+QString notFitting(QWidget* window)
+{
+    auto* scroll = windowtest::child<QAbstractScrollArea>(window, "m_pagesScrollArea");
+    auto* pages = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
+    const int room = scroll->viewport()->width();
+    QStringList found;
+    const int wanted = pages->minimumSizeHint().width();
+    if (wanted > room || scroll->horizontalScrollBar()->maximum() > 0)
+        found << QStringLiteral("%1 px wide in %2 (%3)")
+                     .arg(wanted)
+                     .arg(room)
+                     .arg(tooWideInside(pages->currentWidget(), room * 3 / 4).join(QStringLiteral(", ")));
+    for (QTabBar* bar : pages->currentWidget()->findChildren<QTabBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (int t = 0; t < bar->count(); ++t) {
+            if (bar->isTabVisible(t) && !bar->rect().contains(bar->tabRect(t))) {
+                found << QStringLiteral("the tab bar scrolls to \"%1\"").arg(bar->tabText(t));
+                break;
+            }
+        }
+    }
+    return found.join(QStringLiteral("; "));
+}
+
+// A host name as a server in a company's domain has it.
+const char kLongHostName[] = "remote-desktop-gateway-primary.headquarters.region-west.example-corporation.com";
+
 } // namespace
 
 class WindowWidthTest : public QObject
@@ -68,7 +161,16 @@ class WindowWidthTest : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(m_session.startWithEveryTabBuilt()); }
+    void initTestCase()
+    {
+        QVERIFY(m_session.start());
+        auto& main = m_session.service<quorvane::standin::MainStandin>("qv");
+        auto data = main.allData();
+        data.serverConfig.__set_overwriteHostname(kLongHostName);
+        main.setAllData(data);
+        QVERIFY(m_session.connect());
+        m_session.buildEveryTab();
+    }
 
     void cleanupTestCase() { m_session.stop(); }
 
@@ -99,34 +201,36 @@ private slots:
 
     void pagesFitTheirPlace_data() { fitsTheScreen_data(); }
 
+    // A walk through every page and tab in turn, twice round: each fits
+    // its place whatever was shown before it.
     void pagesFitTheirPlace()
     {
         QFETCH(int, pointSize);
         QFETCH(int, screenWidth);
         const fonttest::PointSizeScope font(pointSize);
         auto* window = m_session.window();
-        window->resize(screenWidth - 16, 700);
+        // What the window manager's frame and a panel take of a screen
+        // 768 pixels high.
+        window->resize(screenWidth - 16, 728);
         window->show();
         QApplication::processEvents();
         for (QLayout* layout : window->findChildren<QLayout*>())
             layout->invalidate();
-        QApplication::processEvents();
-        auto* scroll = windowtest::child<QAbstractScrollArea>(window, "m_pagesScrollArea");
-        auto* pages = windowtest::child<QStackedWidget>(window, "m_stackedWidget");
-        const int room = scroll->viewport()->width();
+        settle();
         QStringList tooWide;
-        for (int i = 0; i < pages->count(); ++i) {
-            QWidget* page = pages->widget(i);
-            if (page->minimumSizeHint().width() > room)
-                tooWide << QStringLiteral("%1: %2 (%3)")
-                               .arg(page->objectName())
-                               .arg(page->minimumSizeHint().width())
-                               .arg(tooWideInside(page, room * 3 / 4).join(QStringLiteral(", ")));
+        for (int round = 1; round <= 2; ++round) {
+            walkEveryPage(window, [&](const QString& place) {
+                const QString problem = notFitting(window);
+                if (!problem.isEmpty())
+                    tooWide << QStringLiteral("round %1, %2: %3").arg(round).arg(place, problem);
+            });
         }
-        QVERIFY2(tooWide.isEmpty(), qPrintable(QStringLiteral("room %1 px; %2; widest: %3")
-                                                   .arg(room)
-                                                   .arg(tooWide.join(QStringLiteral(", ")))
-                                                   .arg(widest(window, 8).join(QStringLiteral(", ")))));
+        // Back to the first page and tabs, as the rows below expect.
+        for (QTabWidget* tabs : window->findChildren<QTabWidget*>())
+            tabs->setCurrentIndex(0);
+        windowtest::child<SideBar>(window, "m_sideBar")->selectActionAt(0);
+        settle();
+        QVERIFY2(tooWide.isEmpty(), qPrintable(tooWide.join(QLatin1Char('\n'))));
     }
 
     // Height the window has beyond what its parts ask for goes to the pages,

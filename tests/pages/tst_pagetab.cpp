@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QRegion>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include "PaintPassesTestSupport.h"
@@ -142,9 +143,14 @@ public:
     int heightForWidth(int width) const override
     {
         ++asked;
+        if (page)
+            pageSizes.append(page->size());
         return QLabel::heightForWidth(width);
     }
     mutable int asked = 0;
+    // With a page set: the page's size at each height asked.
+    const QWidget* page = nullptr;
+    mutable QVector<QSize> pageSizes;
 };
 
 const char* const kPageTabStops[] = {"probeTabs"};
@@ -426,6 +432,44 @@ private slots:
         QCOMPARE(paints.painted(stack).intersected(uncovered), uncovered);
     }
 
+    // A page the stack has never shown is laid out at the size the stack
+    // shows it at: the wrapped text of its shown tab is asked for its height
+    // only while the page has that size, not at the size a new widget starts
+    // with, where the page's form was laid out once for nothing.
+    void neverShownPageIsLaidOutAtItsPlace()
+    {
+        FakeHost host;
+        QWidget top;
+        QStackedWidget* stack = addScrolledStack(top);
+        stack->addWidget(new QLabel(QStringLiteral("The page shown before"), stack));
+        auto* page = new ProbePage(host, stack);
+        stack->addWidget(page);
+        page->ensureTabsBuilt();
+        auto* text = new CountingLabel(QStringLiteral("Number of resources that users are connected to"), page->tab[0]);
+        text->page = page;
+        page->tab[0]->layout()->addWidget(text);
+        top.resize(420, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+        text->pageSizes.clear();
+
+        page->showInStack();
+        for (int i = 0; i < 10; ++i)
+            QApplication::processEvents();
+
+        QCOMPARE(stack->currentWidget(), page);
+        QCOMPARE(page->size(), stack->size());
+        QVERIFY(!text->pageSizes.isEmpty());
+        QStringList elsewhere;
+        for (const QSize& size : qAsConst(text->pageSizes)) {
+            if (size != page->size())
+                elsewhere << QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        }
+        QVERIFY2(elsewhere.isEmpty(), qPrintable(elsewhere.join(QLatin1Char(' '))));
+    }
+
     // Laying the window out asks the page the window shows, and the tab it
     // shows of it, for the height of their wrapped texts at a width, and no
     // hidden page or tab: a window whose every page and tab has been shown
@@ -499,6 +543,46 @@ private slots:
         QVERIFY(fits(labels[8]));
         QCOMPARE(askedAt(400), QStringList{QStringLiteral("text22")});
         QVERIFY(fits(labels[8]));
+    }
+
+    // A page and a tab ask for width only while they are shown: a page or
+    // tab wider than its place scrolls sideways there, and the next one
+    // shown, narrow, does not, however wide the one before it was.
+    void hiddenPagesAndTabsTakeNoWidth()
+    {
+        FakeHost host;
+        QWidget top;
+        QStackedWidget* stack = addScrolledStack(top);
+        auto* area = qobject_cast<QScrollArea*>(stack->parentWidget()->parentWidget());
+        QVERIFY(area);
+        ProbePage* pages[2] = {};
+        for (ProbePage*& page : pages) {
+            page = new ProbePage(host, stack);
+            stack->addWidget(page);
+            page->ensureTabsBuilt();
+        }
+        auto* wide = new QLabel(QStringLiteral("wide"), pages[0]->tab[1]);
+        wide->setMinimumWidth(2000);
+        pages[0]->tab[1]->layout()->addWidget(wide);
+        top.resize(420, 300);
+        top.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&top));
+        auto sideways = [&] {
+            for (int i = 0; i < 10; ++i)
+                QApplication::processEvents();
+            return area->horizontalScrollBar()->maximum() > 0;
+        };
+        pages[0]->showInStack();
+        pages[0]->tabs->setCurrentIndex(1);
+        QVERIFY(sideways());
+        pages[0]->tabs->setCurrentIndex(2);
+        QVERIFY(!sideways());
+        pages[0]->tabs->setCurrentIndex(1);
+        QVERIFY(sideways());
+        pages[1]->showInStack();
+        QVERIFY(!sideways());
+        pages[0]->showInStack();
+        QVERIFY(sideways());
     }
 
 private:

@@ -334,8 +334,8 @@ void TestPicker::keyboardGoesOnAfterCheck()
     QCOMPARE(fixture_->server().journal().calls("gw:checkUserName").size(), size_t(2));
 }
 
-// A screen reader hears the location box by what it chooses, and its entry
-// as its value.
+// A screen reader hears the location box by what it chooses (its label)
+// and by its entry (its name).
 void TestPicker::locationBoxIsNamedForWhatItChooses()
 {
     UserGroupSelectionDialog picker(3, true);
@@ -344,11 +344,12 @@ void TestPicker::locationBoxIsNamedForWhatItChooses()
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(picker.form()->locationComboBox);
     QVERIFY(iface);
     QCOMPARE(iface->role(), QAccessible::ComboBox);
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("From this location"));
-    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("QUORVANE"));
+    const auto labels = iface->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name).remove(QLatin1Char(':')), QStringLiteral("From this location"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("QUORVANE"));
     picker.form()->locationComboBox->setCurrentIndex(1);
-    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("From this location"));
-    QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("example.org"));
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("example.org"));
 }
 
 void TestPicker::advancedMergesSelection_data()

@@ -1,6 +1,7 @@
 // The stand-in's main service ("qv") over the console's own client stack:
 // TLS socket, HTTP on "/thrift/binary", binary protocol, multiplexing.
 
+#include "StandinCertificates.h"
 #include "StandinTestSupport.h"
 #include "main/MainCertificates.h"
 #include "main/MainStandin.h"
@@ -16,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QStringList>
 #include <QTest>
 
 #include <algorithm>
@@ -98,6 +100,8 @@ private slots:
     void saveUserDatabaseAssignsIdsAndKeepsPasswords();
     void certificateUploads();
     void selfSignedCertificate();
+    void certificateHostName_data();
+    void certificateHostName();
     void checkPortAndBackup();
 
 private:
@@ -598,6 +602,43 @@ void TestMainService::selfSignedCertificate()
     state().setVersionInfo(version);
     qv()->createSelfSignedCertificate(answer, session_.token(), "other.example");
     QVERIFY(!answer.empty());
+}
+
+void TestMainService::certificateHostName_data()
+{
+    QTest::addColumn<QString>("commonName");
+    QTest::addColumn<QStringList>("dnsNames");
+    QTest::addColumn<QStringList>("ipAddresses");
+    QTest::addColumn<QString>("hostName");
+    QTest::newRow("the first DNS name before the common name")
+        << "cn.example" << QStringList{"first.example", "second.example"} << QStringList{"192.0.2.7"}
+        << "first.example";
+    QTest::newRow("an IPv4 address without a DNS name")
+        << "cn.example" << QStringList() << QStringList{"192.0.2.7", "192.0.2.8"} << "192.0.2.7";
+    QTest::newRow("an IPv6 address without a DNS name")
+        << "cn.example" << QStringList() << QStringList{"2001:db8::1"} << "2001:db8::1";
+    QTest::newRow("the common name without other names")
+        << "cn.example" << QStringList() << QStringList() << "cn.example";
+}
+
+// The host name the server tells for a certificate: its first DNS name,
+// else its first IP address, else its common name.
+void TestMainService::certificateHostName()
+{
+    QFETCH(QString, commonName);
+    QFETCH(QStringList, dnsNames);
+    QFETCH(QStringList, ipAddresses);
+    QFETCH(QString, hostName);
+    quorvane::standin::CertificateRequest request;
+    request.commonName = commonName.toStdString();
+    request.dnsNames.clear();
+    for (const QString& name : dnsNames)
+        request.dnsNames.push_back(name.toStdString());
+    request.ipAddresses.clear();
+    for (const QString& address : ipAddresses)
+        request.ipAddresses.push_back(address.toStdString());
+    const auto made = quorvane::standin::createCertificate(request);
+    QCOMPARE(qs(quorvane::standin::describeCertificate(made.certificatePem).certHostName), hostName);
 }
 
 void TestMainService::checkPortAndBackup()

@@ -327,8 +327,25 @@ public:
             ++answered;
             return true;
         }
+        const int at = cutAt;
+        if (at > 0) {
+            const int n = ++sinceCut;
+            if (n >= at) {
+                // The sender ends here: nothing is answered, and only the
+                // call it ends at reaches the store, when it lands.
+                if (n == at)
+                    cutReached = true;
+                if (n == at && cutLands) {
+                    QMetaObject::invokeMethod(
+                        &m_worker, [this, message] { pass(message, 0, false); }, Qt::QueuedConnection);
+                } else {
+                    ++answered;
+                }
+                return true;
+            }
+        }
         const int wait = delay;
-        QMetaObject::invokeMethod(&m_worker, [this, message, wait] { pass(message, wait); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(&m_worker, [this, message, wait] { pass(message, wait, true); }, Qt::QueuedConnection);
         return true;
     }
 
@@ -336,9 +353,16 @@ public:
     std::atomic<bool> refusing{false};
     std::atomic<int> calls{0};
     std::atomic<int> answered{0};
+    std::atomic<int> cutAt{0};
+    std::atomic<int> sinceCut{0};
+    std::atomic<bool> cutLands{false};
+    std::atomic<bool> cutReached{false};
 
 private:
-    void pass(const QDBusMessage& message, int wait)
+    // Passes the call on; its answer goes back after `wait` ms, unless the
+    // sender is gone (`reply` false): it then only counts as answered once
+    // the store has answered.
+    void pass(const QDBusMessage& message, int wait, bool replyToSender)
     {
         QDBusMessage onward = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.secrets"), message.path(), message.interface(), message.member());
@@ -347,9 +371,13 @@ private:
         auto* pending = new QDBusPendingCallWatcher(back.asyncCall(onward, 120000), &m_worker);
         auto answer = std::make_shared<QDBusMessage>();
         auto both = std::make_shared<int>(2);
-        auto reply = [this, message, answer, both] {
+        auto reply = [this, message, answer, both, replyToSender] {
             if (--*both > 0)
                 return;
+            if (!replyToSender) {
+                ++answered;
+                return;
+            }
             QDBusMessage out = answer->type() == QDBusMessage::ErrorMessage
                                    ? message.createErrorReply(answer->errorName(), answer->errorMessage())
                                    : message.createReply(answer->arguments());
@@ -414,6 +442,24 @@ void SlowKeyStore::setDelay(int ms)
 void SlowKeyStore::setRefusing(bool refusing)
 {
     m_relay->refusing = refusing;
+}
+
+void SlowKeyStore::cutAt(int at, bool lands)
+{
+    m_relay->cutReached = false;
+    m_relay->sinceCut = 0;
+    m_relay->cutLands = lands;
+    m_relay->cutAt = at;
+}
+
+void SlowKeyStore::clearCut()
+{
+    m_relay->cutAt = 0;
+}
+
+bool SlowKeyStore::cutReached() const
+{
+    return m_relay->cutReached;
 }
 
 int SlowKeyStore::calls() const

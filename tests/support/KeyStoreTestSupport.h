@@ -85,9 +85,16 @@ public:
     // Refuses every change (a new entry, a new secret, a removal) as a
     // locked store does, at once; reads go on.
     void setRefusing(bool refusing);
-    // The calls taken so far, and those answered.
+    // The calls taken so far, and those answered (or let go).
     int calls() const;
     int answered() const;
+    // The program that calls ends at the `at`-th call from now: that call
+    // and every later one get no answer; the `at`-th reaches the store when
+    // `lands` (sent just before the end), none after it does. cutReached()
+    // tells that the `at`-th came. clearCut() lets calls through again.
+    void cutAt(int at, bool lands);
+    void clearCut();
+    bool cutReached() const;
     KeyStoreSession& store() { return m_store; }
 
 private:

@@ -42,6 +42,7 @@
 #include "JournalArguments.h"
 #include "RecordProperty.h"
 #include "SideBySideBound.h"
+#include "ThreadClock.h"
 #include "WindowTestSupport.h"
 
 #include <rapidcheck.h>
@@ -60,7 +61,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
-#include <ctime>
 #include <functional>
 #include <initializer_list>
 #include <iostream>
@@ -401,23 +401,7 @@ constexpr std::chrono::milliseconds kLeastCommandFloor{500};
 
 // The processor time the calling thread (the window's, where every command
 // and the plain work run) spent since the clock was started.
-class ThreadClock
-{
-public:
-    ThreadClock() { restart(); }
-    void restart() { m_start = now(); }
-    sidebyside::Millis elapsed() const { return now() - m_start; }
-
-private:
-    static sidebyside::Millis now()
-    {
-        timespec time{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return sidebyside::Millis(double(time.tv_sec) * 1e3 + double(time.tv_nsec) / 1e6);
-    }
-
-    sidebyside::Millis m_start{};
-};
+using threadclock::ThreadClock;
 
 // Refresh, answering the question whether to drop the changes either way;
 // with the changes dropped (or none there) the list is the stored one again.

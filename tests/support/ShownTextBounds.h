@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSize>
 #include <QStringList>
 #include <QTextDocument>
@@ -23,6 +24,10 @@ namespace shownbounds {
 // The start of a text a widget may show, with the words around it and its
 // note.
 constexpr int kLongestShown = veltrano::data::kLongestCellText + 200;
+// The lines a label may hold: a report that lists several texts, each by
+// its start, one to a line. A text laid in whole, with a line break in every
+// few dozen characters, holds hundreds of them.
+constexpr int kMostShownLines = 64;
 
 inline QString nameOf(const QObject* object)
 {
@@ -38,6 +43,10 @@ inline QStringList overlong(QWidget* top, const QSize& room)
         if (text.size() > kLongestShown)
             found << QStringLiteral("%1 %2 of %3 characters").arg(nameOf(widget), QLatin1String(what)).arg(text.size());
     };
+    // A label's text line by line.
+    const auto lines = [](const QString& text) {
+        return text.split(QRegularExpression(QStringLiteral("[\n\u2028]")));
+    };
     QList<QWidget*> widgets = top->findChildren<QWidget*>();
     widgets.prepend(top);
     for (QWidget* widget : qAsConst(widgets)) {
@@ -51,16 +60,14 @@ inline QStringList overlong(QWidget* top, const QSize& room)
             // shown start are not that start).
             const bool rich = label->textFormat() == Qt::RichText
                 || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-            if (!rich) {
-                check(widget, "text", label->text());
-            } else {
-                const QStringList lines = QTextDocumentFragment::fromHtml(label->text()).toPlainText().split(
-                    QChar(QChar::LineSeparator));
-                for (const QString& line : lines) {
-                    for (const QString& part : line.split(QLatin1Char('\n')))
-                        check(widget, "text", part);
-                }
-            }
+            const QStringList shown =
+                lines(rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text());
+            // A plain label lists the server's texts one to a line, each by
+            // its start.
+            if (!rich && shown.size() > kMostShownLines)
+                found << QStringLiteral("%1 text of %2 lines").arg(nameOf(widget)).arg(shown.size());
+            for (const QString& line : shown)
+                check(widget, "text", line);
         }
         if (auto* button = qobject_cast<QAbstractButton*>(widget))
             check(widget, "text", button->text());

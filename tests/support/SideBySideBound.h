@@ -14,9 +14,11 @@
 //   const auto plain = sidebyside::timed([&] { plainView.deleteSelected(); });
 //   const watchdog::Watchdog bound(sidebyside::bound(plain, kAllowance), "the Delete");
 //
-// Short work (a few milliseconds, where one preemption is most of it) is
-// timed as the least of several runs, each side taking turns, so that both
-// sides get the same chances of a quiet moment:
+// Short work (a few milliseconds) is timed as the least of several runs of
+// each, the two taking turns, on the processor time of the thread that runs
+// them (ThreadClock.h): a preemption, which on a loaded machine is longer
+// than the work, is no one's, and the longer side is not the one that
+// always meets it:
 //
 //   const auto [plain, crafted] = sidebyside::leastOfTurns(5, plainWork, craftedWork);
 //   QVERIFY2(crafted <= sidebyside::bound(plain, kAllowance), ...);
@@ -24,19 +26,20 @@
 // An instrumented build slows both sides as well; a watchdog's own factor
 // (QUORVANE_TEST_TIME_SCALE, Watchdog.h) widens only what it is given.
 
+#include "ThreadClock.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <limits>
 #include <utility>
 
 namespace sidebyside {
 
-using Millis = std::chrono::duration<double, std::milli>;
+using Millis = threadclock::Millis;
 
 // How much the work under test may cost beside the plain work.
 struct Allowance {
@@ -61,31 +64,26 @@ std::chrono::milliseconds timed(Work&& work)
 template <typename Work>
 std::chrono::milliseconds threadTimed(Work&& work)
 {
-    const auto now = [] {
-        timespec time{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-        return std::chrono::seconds(time.tv_sec) + std::chrono::nanoseconds(time.tv_nsec);
-    };
-    const auto start = now();
-    std::forward<Work>(work)();
-    QCoreApplication::processEvents();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(now() - start);
+    return threadclock::timed([&work] {
+        std::forward<Work>(work)();
+        QCoreApplication::processEvents();
+    });
 }
 
-// The least time of `runs` runs of each, the two taking turns.
+// The least processor time of this thread of `runs` runs of each, the two
+// taking turns. Both sides run on this thread and wait for no other.
 template <typename Plain, typename UnderTest>
 std::pair<Millis, Millis> leastOfTurns(int runs, Plain&& plain, UnderTest&& underTest)
 {
     Millis leastPlain(std::numeric_limits<double>::max());
     Millis leastUnderTest(std::numeric_limits<double>::max());
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
+        threadclock::ThreadClock clock;
         plain();
-        leastPlain = std::min(leastPlain, Millis(double(clock.nsecsElapsed()) / 1e6));
+        leastPlain = std::min(leastPlain, clock.elapsed());
         clock.restart();
         underTest();
-        leastUnderTest = std::min(leastUnderTest, Millis(double(clock.nsecsElapsed()) / 1e6));
+        leastUnderTest = std::min(leastUnderTest, clock.elapsed());
     }
     return {leastPlain, leastUnderTest};
 }

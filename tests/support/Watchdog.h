@@ -27,6 +27,8 @@
 // still ends a row that outlasts a guard of its own (a hang spends no
 // processor time).
 
+#include "ThreadClock.h"
+
 #include <QByteArray>
 #include <QTest>
 #include <QtGlobal>
@@ -256,10 +258,12 @@ private:
         , m_onBound(onBound)
         , m_worker(::pthread_self())
     {
-        if (m_threadBound && ::pthread_getcpuclockid(m_worker, &m_workerClock) == 0)
+        if (const auto clock = threadclock::clockOf(m_worker); m_threadBound && clock) {
+            m_workerClock = *clock;
             m_threadStart = processorTime();
-        else
+        } else {
             m_threadBound.reset();
+        }
         // The row's name, taken here on the test's thread.
         const QObject* test = QTest::testObject();
         m_class = test ? test->metaObject()->className() : "?";
@@ -270,12 +274,7 @@ private:
     }
 
     // The processor time of the watched thread so far.
-    std::chrono::nanoseconds processorTime() const
-    {
-        timespec now{};
-        ::clock_gettime(m_workerClock, &now);
-        return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-    }
+    std::chrono::nanoseconds processorTime() const { return threadclock::read(m_workerClock); }
 
     void watch()
     {

@@ -5,6 +5,8 @@
 // every text field (not the binary ones: icons, pictures) the long text, so
 // that each record type gets it in every field without a list of its fields.
 
+#include "ThreadClock.h"
+
 #include <thrift/protocol/TBinaryProtocol.h>
 #include <thrift/protocol/TProtocolDecorator.h>
 #include <thrift/transport/TBufferTransports.h>
@@ -16,8 +18,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-
-#include <time.h>
 
 namespace longtexts {
 
@@ -74,14 +74,6 @@ Record withText(const Record& record, const std::string& text)
     return result;
 }
 
-// The time this thread has run on a processor.
-inline std::chrono::nanoseconds threadTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
-}
-
 // What reading long texts costs this thread done plainly: a text copied off
 // the wire, decoded and kept once more, timed on `text` (the best of three,
 // which a busy machine lengthens as it does the window's reading), then
@@ -93,12 +85,12 @@ public:
         : m_bytes(std::max<std::size_t>(text.size(), 1))
     {
         for (int round = 0; round < 3; ++round) {
-            const auto start = threadTime();
+            const threadclock::ThreadClock clock;
             const std::string wire(text);
             const QString decoded = QString::fromUtf8(wire.data(), int(wire.size()));
             QString kept = decoded;
             kept.detach();
-            const auto spent = threadTime() - start;
+            const auto spent = clock.spent();
             if (kept.size() != decoded.size())
                 return;
             m_best = std::min(m_best, spent);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <ostream>
@@ -31,9 +32,26 @@ struct SlowlyShown {
 
 int gShowMs = 0;
 
+// How much longer than asked the sleeps took since the first failure: on a
+// busy machine a sleep ends when the thread gets a processor again, and
+// the shrink can only go by the cases it has seen.
+std::chrono::nanoseconds gLateness{0};
+bool gCountLateness = false;
+
+// Sleeps `ms`, counting how late it ends once counting has begun.
+void sleepFor(int ms)
+{
+    QElapsedTimer slept;
+    slept.start();
+    QThread::msleep(static_cast<unsigned long>(ms));
+    if (gCountLateness)
+        gLateness += std::max(std::chrono::nanoseconds(slept.nsecsElapsed()) - std::chrono::milliseconds(ms),
+                              std::chrono::nanoseconds(0));
+}
+
 void showValue(const SlowlyShown& value, std::ostream& os)
 {
-    QThread::msleep(static_cast<unsigned long>(gShowMs));
+    sleepFor(gShowMs);
     os << value.n;
 }
 
@@ -62,6 +80,8 @@ private slots:
         QFETCH(int, boundCases);
         QFETCH(int, showMs);
         gShowMs = showMs;
+        gLateness = std::chrono::nanoseconds(0);
+        gCountLateness = false;
         const std::chrono::milliseconds bound(boundCases * kCaseMs);
         int cases = 0;
         QElapsedTimer sinceFirstFailure;
@@ -75,24 +95,32 @@ private slots:
                                              [](int drawn) { return SlowlyShown{drawn}; }))
                                   .n;
                 ++cases;
-                QThread::msleep(kCaseMs);
-                if (n > 1000 && !sinceFirstFailure.isValid())
+                sleepFor(kCaseMs);
+                if (n > 1000 && !sinceFirstFailure.isValid()) {
                     sinceFirstFailure.start();
+                    gCountLateness = true;
+                }
                 RC_ASSERT(n <= 1000);
             },
             ShrinkBound{1 << 20, bound});
         QVERIFY(!passed);
+        gCountLateness = false;
         const qint64 took = sinceFirstFailure.elapsed();
+        const qint64 late = std::chrono::duration_cast<std::chrono::milliseconds>(gLateness).count();
         // The shrink ran several candidates (the bound is not a stop at
         // once) and ended within the bound: the first failing case itself
-        // and half a case of timer slack on top.
+        // and half a case of timer slack on top, and as much as the sleeps
+        // ran late together (nothing on a quiet machine; a shrink that
+        // outruns its bound by cases does so however late they are).
         QVERIFY2(cases >= 4, qPrintable(QString::number(cases) + " cases ran"));
-        QVERIFY2(took <= ofRun->time.count() + kCaseMs + kCaseMs / 2,
-                 qPrintable(QStringLiteral("shrinking and printing took %1 ms, bound %2 ms (%3 cases of %4 ms)")
+        QVERIFY2(took <= ofRun->time.count() + kCaseMs + kCaseMs / 2 + late,
+                 qPrintable(QStringLiteral("shrinking and printing took %1 ms, bound %2 ms (%3 cases of %4 ms), "
+                                           "the sleeps %5 ms late together")
                                 .arg(took)
                                 .arg(ofRun->time.count())
                                 .arg(boundCases)
-                                .arg(kCaseMs)));
+                                .arg(kCaseMs)
+                                .arg(late)));
     }
 };
 

@@ -22,12 +22,12 @@
 #include <qt5keychain/keychain.h>
 
 using veltrano::gui::ConnectDialog;
-using veltrano::gui::KeyStore;
+using veltrano::kmqquorvane::KeyStore;
 
 namespace {
 
 const QString kService = QStringLiteral("quorvaneadmin");
-const QStringList kEntries{"save", "host", "port", "username", "password"};
+const QStringList kEntries{"logon", "save", "host", "port", "username", "password"};
 
 void runJob(QKeychain::Job& job)
 {
@@ -72,6 +72,27 @@ T* child(ConnectDialog& dialog, const char* name)
     return widget;
 }
 
+// The store of one connect and its dialog, as the window makes them.
+struct Connect {
+    explicit Connect(const QString& presetHost = QString())
+        : dialog(&store, QStringLiteral("Quorvane"), presetHost)
+    {
+    }
+    KeyStore store{kService, 30000};
+    ConnectDialog dialog;
+};
+
+// What the store holds, as the next connect reads it.
+KeyStore::Logon readBack()
+{
+    KeyStore store(kService, 30000);
+    QSignalSpy ended(&store, &KeyStore::readEnded);
+    store.read();
+    if (!ended.wait(30000))
+        return {};
+    return ended.first().first().value<KeyStore::Logon>();
+}
+
 // Opens the dialog as Connect does, and waits until it has read the key
 // store: its fields take input again.
 void open(ConnectDialog& dialog)
@@ -81,12 +102,13 @@ void open(ConnectDialog& dialog)
     QTRY_VERIFY(child<QLineEdit>(dialog, "m_userName")->isEnabled());
 }
 
-// The window's save after a logon that worked; true when the store took
-// all of it.
-bool saved(ConnectDialog& dialog, const QString& user, const QString& password, const QString& host, int port)
+// The window's save after a logon that worked, as the dialog's boxes say;
+// true when the store took it.
+bool saved(Connect& connect, const QString& user, const QString& password, const QString& host, int port)
 {
-    KeyStore* store = dialog.saveLogonInformation(user, password, host, port);
-    QSignalSpy ended(store, &KeyStore::saveEnded);
+    connect.dialog.letGoOfKeyStore();
+    QSignalSpy ended(&connect.store, &KeyStore::saveEnded);
+    connect.store.save(connect.dialog.keep(), user, password, host, port);
     return ended.wait(30000) && ended.first().first().toBool();
 }
 
@@ -107,10 +129,20 @@ Fields fieldsOf(ConnectDialog& dialog)
                   child<QCheckBox>(dialog, "m_saveCred")->isChecked()};
 }
 
+// A logon stored as the console stores it after a logon.
 void seedOldCredentials(const QString& host = QStringLiteral("old.example"))
 {
-    QVERIFY(store("save", "1"));
-    QVERIFY(store("host", host));
+    KeyStore seed(kService, 30000);
+    QSignalSpy ended(&seed, &KeyStore::saveEnded);
+    seed.save(KeyStore::Keep::Credentials, QStringLiteral("OLD\\user"), QStringLiteral("old password"), host, 1443);
+    QVERIFY(ended.wait(30000) && ended.first().first().toBool());
+}
+
+// The five entries an earlier version wrote one after the other.
+void seedEarlierForm(const QString& save)
+{
+    QVERIFY(store("save", save));
+    QVERIFY(store("host", "old.example"));
     QVERIFY(store("port", "1443"));
     QVERIFY(store("username", "OLD\\user"));
     QVERIFY(store("password", "old password"));
@@ -130,9 +162,10 @@ private slots:
     void nothingStored();
     void connectStoresAsChosen_data();
     void connectStoresAsChosen();
-    void unusableSaveEntry_data();
-    void unusableSaveEntry();
-    void missingPasswordGivesDefaults();
+    void earlierForm_data();
+    void earlierForm();
+    void unreadableLogon_data();
+    void unreadableLogon();
     void presetHost();
     void storedPasswordStaysWithItsServer_data();
     void storedPasswordStaysWithItsServer();
@@ -143,7 +176,6 @@ private slots:
     void portOutsideThePortsIsRefused();
     void keyStoreRefusalIsTold_data();
     void keyStoreRefusalIsTold();
-    void refusalPartWayIsTold();
 
 private:
     KeyStoreSession m_session;
@@ -172,7 +204,8 @@ void KeyStoreTest::cleanupTestCase()
 
 void KeyStoreTest::nothingStored()
 {
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    Connect dialogConnect;
+    ConnectDialog& dialog = dialogConnect.dialog;
     open(dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Connect to Quorvane"));
     const Fields fields = fieldsOf(dialog);
@@ -188,19 +221,19 @@ void KeyStoreTest::connectStoresAsChosen_data()
 {
     QTest::addColumn<QString>("choice");     // "credentials", "host" or ""
     QTest::addColumn<QString>("portText");
-    QTest::addColumn<QString>("storedSave");
+    QTest::addColumn<int>("storedMode");
     QTest::addColumn<QString>("storedPort");
-    QTest::newRow("credentials") << "credentials" << "8443" << "1" << "8443";
-    QTest::newRow("host and port") << "host" << "8443" << "2" << "8443";
-    QTest::newRow("host with an empty port") << "host" << "" << "2" << "0";
-    QTest::newRow("nothing") << "" << "8443" << "0" << "";
+    QTest::newRow("credentials") << "credentials" << "8443" << 1 << "8443";
+    QTest::newRow("host and port") << "host" << "8443" << 2 << "8443";
+    QTest::newRow("host with an empty port") << "host" << "" << 2 << "0";
+    QTest::newRow("nothing") << "" << "8443" << 0 << "";
 }
 
 void KeyStoreTest::connectStoresAsChosen()
 {
     QFETCH(QString, choice);
     QFETCH(QString, portText);
-    QFETCH(QString, storedSave);
+    QFETCH(int, storedMode);
     QFETCH(QString, storedPort);
     seedOldCredentials();
 
@@ -208,7 +241,8 @@ void KeyStoreTest::connectStoresAsChosen()
     const QString user = QStringLiteral(" EXAMPLE\\admin ");
     const QString password = QStringLiteral("  pass word\\ ");
     {
-        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+        Connect dialogConnect;
+        ConnectDialog& dialog = dialogConnect.dialog;
         open(dialog);
         QVERIFY(child<QCheckBox>(dialog, "m_saveCred")->isChecked());   // from the seed
         child<QLineEdit>(dialog, "m_host")->setText(host);
@@ -231,26 +265,29 @@ void KeyStoreTest::connectStoresAsChosen()
         // store (nothing, or host and port only) takes it out at once.
         const bool forgotten = choice.isEmpty();
         const bool passwordForgotten = choice != QLatin1String("credentials");
-        QCOMPARE(stored("save"), forgotten ? QStringLiteral("0") : choice == "host" ? QStringLiteral("2") : QStringLiteral("1"));
-        QCOMPARE(stored("username"), passwordForgotten ? QString() : QStringLiteral("OLD\\user"));
-        QCOMPARE(stored("password"), passwordForgotten ? QString() : QStringLiteral("old password"));
-        QCOMPARE(stored("host"), forgotten ? QString() : QStringLiteral("old.example"));
-        QCOMPARE(stored("port"), forgotten ? QString() : QStringLiteral("1443"));
+        const KeyStore::Logon before = readBack();
+        QCOMPARE(before.mode, forgotten ? 0 : choice == "host" ? 2 : 1);
+        QCOMPARE(before.username, passwordForgotten ? QString() : QStringLiteral("OLD\\user"));
+        QCOMPARE(before.password, passwordForgotten ? QString() : QStringLiteral("old password"));
+        QCOMPARE(before.host, forgotten ? QString() : QStringLiteral("old.example"));
+        QCOMPARE(before.port, forgotten ? QString() : QStringLiteral("1443"));
 
         // After the logon the window has the dialog store what was typed.
-        QVERIFY(saved(dialog, dialog.username(), dialog.password(), dialog.host(), dialog.port()));
+        QVERIFY(saved(dialogConnect, dialog.username(), dialog.password(), dialog.host(), dialog.port()));
     }
 
-    QCOMPARE(stored("save"), storedSave);
+    const KeyStore::Logon after = readBack();
+    QCOMPARE(after.mode, storedMode);
     const bool hostKept = !choice.isEmpty();
     const bool credentialsKept = choice == "credentials";
-    QCOMPARE(stored("host"), hostKept ? QStringLiteral("srv.example") : QString());
-    QCOMPARE(stored("port"), storedPort);
-    QCOMPARE(stored("username"), credentialsKept ? QStringLiteral("EXAMPLE\\admin") : QString());
-    QCOMPARE(stored("password"), credentialsKept ? password : QString());   // exactly as typed
+    QCOMPARE(after.host, hostKept ? QStringLiteral("srv.example") : QString());
+    QCOMPARE(after.port, storedPort);
+    QCOMPARE(after.username, credentialsKept ? QStringLiteral("EXAMPLE\\admin") : QString());
+    QCOMPARE(after.password, credentialsKept ? password : QString());   // exactly as typed
 
     // A new dialog comes back with what was kept.
-    ConnectDialog again(kService, QStringLiteral("Quorvane"), QString());
+    Connect againConnect;
+    ConnectDialog& again = againConnect.dialog;
     open(again);
     const Fields fields = fieldsOf(again);
     QCOMPARE(fields.saveCredentials, credentialsKept);
@@ -261,48 +298,97 @@ void KeyStoreTest::connectStoresAsChosen()
     QCOMPARE(fields.password, credentialsKept ? password : QString());
 }
 
-void KeyStoreTest::unusableSaveEntry_data()
+void KeyStoreTest::earlierForm_data()
 {
     QTest::addColumn<QString>("save");
-    QTest::newRow("text") << "abc";
-    QTest::newRow("unknown number") << "7";
-    QTest::newRow("zero") << "0";
+    QTest::addColumn<bool>("beside");        // a logon of this version is stored too
+    QTest::addColumn<bool>("hostTicked");
+    QTest::addColumn<bool>("credentialsTicked");
+    QTest::newRow("credentials") << "1" << false << false << true;
+    QTest::newRow("host and port") << "2" << false << true << false;
+    QTest::newRow("text") << "abc" << false << false << false;
+    QTest::newRow("unknown number") << "7" << false << false << false;
+    QTest::newRow("zero") << "0" << false << false << false;
+    QTest::newRow("beside a logon of this version") << "1" << true << false << true;
 }
 
-void KeyStoreTest::unusableSaveEntry()
+// The five entries an earlier version wrote one after the other may hold
+// parts of two saves: none of them is filled in, only the choice is ticked
+// again and said. The next save stores the logon whole and takes all five
+// out.
+void KeyStoreTest::earlierForm()
 {
     QFETCH(QString, save);
-    seedOldCredentials();
-    QVERIFY(store("save", save));
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
-    open(dialog);
-    const Fields fields = fieldsOf(dialog);
-    QCOMPARE(fields.host, QStringLiteral("localhost"));
-    QCOMPARE(fields.port, QStringLiteral("443"));
-    QVERIFY(fields.user.isEmpty() && fields.password.isEmpty());
-    QVERIFY(!fields.saveHost && !fields.saveCredentials);
+    QFETCH(bool, beside);
+    QFETCH(bool, hostTicked);
+    QFETCH(bool, credentialsTicked);
+    if (beside)
+        seedOldCredentials(QStringLiteral("current.example"));
+    seedEarlierForm(save);
+    {
+        Connect dialogConnect;
+        ConnectDialog& dialog = dialogConnect.dialog;
+        open(dialog);
+        const Fields fields = fieldsOf(dialog);
+        const bool noted = !beside && (save == "1" || save == "2");
+        if (beside) {
+            QCOMPARE(fields.host, QStringLiteral("current.example"));
+            QCOMPARE(fields.password, QStringLiteral("old password"));
+        } else {
+            QCOMPARE(fields.host, QStringLiteral("localhost"));
+            QCOMPARE(fields.port, QStringLiteral("443"));
+            QVERIFY(fields.user.isEmpty() && fields.password.isEmpty());
+        }
+        QCOMPARE(fields.saveHost, hostTicked);
+        QCOMPARE(fields.saveCredentials, credentialsTicked);
+        auto* note = child<QLabel>(dialog, "m_passwordNote");
+        QCOMPARE(note->text().contains(QLatin1String("stored by an earlier version")), noted);
+        QCOMPARE(note->isHidden(), !noted);
+        // A missing entry is not a missing key store.
+        QVERIFY(child<QLabel>(dialog, "m_errorLabel")->isHidden());
+        QVERIFY(child<QCheckBox>(dialog, "m_saveCred")->isEnabled());
+
+        child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
+        QVERIFY(saved(dialogConnect, QStringLiteral("NEW\\user"), QStringLiteral("new password"),
+                      QStringLiteral("new.example"), 8443));
+    }
+    for (const QString& entry : {"save", "host", "port", "username", "password"})
+        QVERIFY2(stored(entry).isNull(), qPrintable(entry));
+    const KeyStore::Logon now = readBack();
+    QVERIFY(now.complete && !now.earlierForm);
+    QCOMPARE((QStringList{now.username, now.password, now.host, now.port}),
+             (QStringList{"NEW\\user", "new password", "new.example", "8443"}));
 }
 
-void KeyStoreTest::missingPasswordGivesDefaults()
+void KeyStoreTest::unreadableLogon_data()
 {
-    seedOldCredentials();
-    forget("password");
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
-    open(dialog);
-    const Fields fields = fieldsOf(dialog);
-    QCOMPARE(fields.host, QStringLiteral("localhost"));
-    QCOMPARE(fields.port, QStringLiteral("443"));
-    QVERIFY(fields.user.isEmpty() && fields.password.isEmpty());
-    QVERIFY(fields.saveCredentials);
-    // A missing entry is not a missing key store.
-    QVERIFY(child<QLabel>(dialog, "m_errorLabel")->isHidden());
-    QVERIFY(child<QCheckBox>(dialog, "m_saveCred")->isEnabled());
+    QTest::addColumn<QString>("entry");
+    QTest::newRow("no JSON") << "user=admin;password=x";
+    QTest::newRow("another format") << R"({"format":2,"keep":"credentials","host":"h","port":"1","username":"u","password":"p"})";
+    QTest::newRow("password missing") << R"({"format":1,"keep":"credentials","host":"h","port":"1","username":"u"})";
+    QTest::newRow("port a number") << R"({"format":1,"keep":"host","host":"h","port":1})";
+    QTest::newRow("longer than any logon")
+        << QStringLiteral(R"({"format":1,"keep":"host","host":"%1","port":"1"})").arg(QString(20000, 'h'));
+}
+
+// A logon entry that is not one this version wrote fills in nothing.
+void KeyStoreTest::unreadableLogon()
+{
+    QFETCH(QString, entry);
+    QVERIFY(store("logon", entry));
+    Connect dialogConnect;
+    open(dialogConnect.dialog);
+    const Fields fields = fieldsOf(dialogConnect.dialog);
+    QCOMPARE((QStringList{fields.host, fields.port, fields.user, fields.password}),
+             (QStringList{"localhost", "443", "", ""}));
+    QVERIFY(!fields.saveHost && !fields.saveCredentials);
 }
 
 void KeyStoreTest::presetHost()
 {
     seedOldCredentials();
-    ConnectDialog stored(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
+    Connect storedConnect(QStringLiteral("fixed.example"));
+    ConnectDialog& stored = storedConnect.dialog;
     open(stored);
     QCOMPARE(fieldsOf(stored).host, QStringLiteral("fixed.example"));
     QCOMPARE(fieldsOf(stored).user, QStringLiteral("OLD\\user"));
@@ -311,7 +397,8 @@ void KeyStoreTest::presetHost()
     QVERIFY(!child<QLineEdit>(stored, "m_host")->isEnabled());
 
     init();
-    ConnectDialog nothing(kService, QStringLiteral("Quorvane"), QStringLiteral("fixed.example"));
+    Connect nothingConnect(QStringLiteral("fixed.example"));
+    ConnectDialog& nothing = nothingConnect.dialog;
     open(nothing);
     QCOMPARE(fieldsOf(nothing).host, QStringLiteral("fixed.example"));
     QVERIFY(!child<QLineEdit>(nothing, "m_host")->isEnabled());
@@ -346,7 +433,8 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
     QFETCH(bool, filled);
     seedOldCredentials(stored);
 
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    Connect dialogConnect;
+    ConnectDialog& dialog = dialogConnect.dialog;
 
     open(dialog);
     QCOMPARE(fieldsOf(dialog).password, QStringLiteral("old password"));
@@ -389,7 +477,8 @@ void KeyStoreTest::storedPasswordStaysWithItsServer()
 
 void KeyStoreTest::boxesExcludeEachOther()
 {
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    Connect dialogConnect;
+    ConnectDialog& dialog = dialogConnect.dialog;
     open(dialog);
     QCheckBox* host = child<QCheckBox>(dialog, "m_saveHost");
     QCheckBox* credentials = child<QCheckBox>(dialog, "m_saveCred");
@@ -404,18 +493,21 @@ void KeyStoreTest::boxesExcludeEachOther()
 
 void KeyStoreTest::saveAgainAfterLogon()
 {
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    Connect dialogConnect;
+    ConnectDialog& dialog = dialogConnect.dialog;
     open(dialog);
     child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
-    QVERIFY(saved(dialog, QStringLiteral("DOM\\u"), QStringLiteral("pw"), QStringLiteral("h.example"), 444));
-    QCOMPARE(stored("save"), QStringLiteral("1"));
-    QCOMPARE(stored("username"), QStringLiteral("DOM\\u"));
-    QCOMPARE(stored("port"), QStringLiteral("444"));
+    QVERIFY(saved(dialogConnect, QStringLiteral("DOM\\u"), QStringLiteral("pw"), QStringLiteral("h.example"), 444));
+    const KeyStore::Logon now = readBack();
+    QCOMPARE(now.mode, 1);
+    QCOMPARE(now.username, QStringLiteral("DOM\\u"));
+    QCOMPARE(now.port, QStringLiteral("444"));
 }
 
 void KeyStoreTest::connectNeedsHostUserAndPassword()
 {
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    Connect dialogConnect;
+    ConnectDialog& dialog = dialogConnect.dialog;
     open(dialog);
     auto* connectButton = child<QPushButton>(dialog, "m_connectButton");
     QVERIFY(!connectButton->isEnabled()); // no user name yet
@@ -451,7 +543,8 @@ void KeyStoreTest::portOutsideThePortsIsRefused()
 {
     QFETCH(QString, portText);
     QFETCH(bool, refused);
-    ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+    Connect dialogConnect;
+    ConnectDialog& dialog = dialogConnect.dialog;
     open(dialog);
     child<QLineEdit>(dialog, "m_userName")->setText(QStringLiteral("admin"));
     child<QLineEdit>(dialog, "m_password")->setText(QStringLiteral("pw"));
@@ -494,7 +587,8 @@ void KeyStoreTest::keyStoreRefusalIsTold()
     seedOldCredentials();
     QString told;
     {
-        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
+        Connect dialogConnect;
+        ConnectDialog& dialog = dialogConnect.dialog;
         open(dialog);
         QCOMPARE(fieldsOf(dialog).password, QStringLiteral("old password"));
         child<QCheckBox>(dialog, "m_saveHost")->setChecked(choice == "host");
@@ -517,75 +611,7 @@ void KeyStoreTest::keyStoreRefusalIsTold()
     QVERIFY2(told.startsWith(QStringLiteral("The key store did not remove the stored logon information (")),
              qPrintable(told));
     // What the message says: the password is still there.
-    QCOMPARE(stored("password"), QStringLiteral("old password"));
-}
-
-// The store takes the first entries of a save and then refuses (its
-// collection is locked as soon as the first entry is created): the message
-// names exactly what of this save stays stored.
-void KeyStoreTest::refusalPartWayIsTold()
-{
-    // The lock is asked for from the test's own bus connection when the
-    // store announces its first new entry, while the console writes through
-    // another: on a busy machine the lock can land after the second entry is
-    // written too, and a locked store answers the console's delete of that
-    // entry as done while it keeps it. Such a run shows nothing of the
-    // console (it was told the entry went), so it is run again.
-    QString told;
-    QStringList stays;
-    // What holds this save's value now, in the order of the message.
-    const QList<QPair<QString, QString>> newValues{{"save", "1"},
-                                                   {"username", "NEW\\user"},
-                                                   {"password", "new password"},
-                                                   {"host", "new.example"},
-                                                   {"port", "8443"}};
-    const QMap<QString, QString> words{{"save", "the choice of what to store"}, {"username", "the user name"},
-                                       {"password", "the password"}, {"host", "the host"}, {"port", "the port"}};
-    for (int attempt = 1;; ++attempt) {
-        for (const QString& entry : kEntries)
-            forget(entry);
-        QVERIFY(store("save", "2"));
-        QVERIFY(store("host", "old.example"));
-        QVERIFY(store("port", "1443"));
-        {
-            ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString());
-            open(dialog);
-            child<QCheckBox>(dialog, "m_saveCred")->setChecked(true);
-            QTimer locker;
-            locker.setSingleShot(true);
-            locker.setInterval(0);
-            bool locked = false;
-            QObject::connect(&locker, &QTimer::timeout, [this, &locked] { locked = m_session.lock(); });
-            QVERIFY(QDBusConnection::sessionBus().connect(
-                QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
-                QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
-                SLOT(start())));
-            const auto unlockAgain = qScopeGuard([this] { QVERIFY(m_session.unlock()); });
-            QVERIFY(!saved(dialog, QStringLiteral("NEW\\user"), QStringLiteral("new password"),
-                           QStringLiteral("new.example"), 8443));
-            QVERIFY(locked);
-            QDBusConnection::sessionBus().disconnect(
-                QString(), QStringLiteral("/org/freedesktop/secrets/collection/login"),
-                QStringLiteral("org.freedesktop.Secret.Collection"), QStringLiteral("ItemCreated"), &locker,
-                SLOT(start()));
-            told = dialog.keyStoreRefusal(false);
-        }
-        stays.clear();
-        for (const auto& entry : newValues) {
-            if (stored(entry.first) == entry.second)
-                stays << words.value(entry.first);
-        }
-        const bool lockedLate = stays.contains(words.value("username")) && !told.contains(words.value("username"));
-        if (!lockedLate || attempt == 4)
-            break;
-    }
-    QVERIFY2(!stays.isEmpty() && stays.size() < newValues.size(), qPrintable(stays.join(", ")));
-    QVERIFY2(told.startsWith(QStringLiteral("The key store did not store all of the logon information (")),
-             qPrintable(told));
-    QVERIFY2(told.endsWith(QStringLiteral("). Of what this connect stored before the refusal, %1 could not be "
-                                          "taken out again and stays in the key store.")
-                               .arg(stays.join(QStringLiteral(", ")))),
-             qPrintable(told));
+    QCOMPARE(readBack().password, QStringLiteral("old password"));
 }
 
 QTEST_MAIN(KeyStoreTest)

@@ -15,7 +15,7 @@
 #include <QTest>
 
 using veltrano::gui::ConnectDialog;
-using veltrano::gui::KeyStore;
+using veltrano::kmqquorvane::KeyStore;
 
 class KeyStoreNoBusTest : public QObject
 {
@@ -62,7 +62,8 @@ void KeyStoreNoBusTest::initTestCase()
 void KeyStoreNoBusTest::noKeyStore()
 {
     const QString password = QStringLiteral("no-bus-secret-7319");
-    ConnectDialog dialog(QStringLiteral("quorvaneadmin"), QStringLiteral("Quorvane"), QString());
+    KeyStore store(QStringLiteral("quorvaneadmin"), KeyStore::kDefaultLimitMs);
+    ConnectDialog dialog(&store, QStringLiteral("Quorvane"), QString());
     // The store is read once the dialog is open.
     dialog.show();
     modalguard::claim(&dialog);
@@ -86,9 +87,10 @@ void KeyStoreNoBusTest::noKeyStore()
     dialog.findChild<QLineEdit*>(QStringLiteral("m_password"))->setText(password);
     dialog.findChild<QPushButton*>(QStringLiteral("m_connectButton"))->click();
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
-    auto saved = [&dialog, &password] {
-        KeyStore* store = dialog.saveLogonInformation(QStringLiteral("DOM\\admin"), password, QStringLiteral("h"), 443);
-        QSignalSpy ended(store, &KeyStore::saveEnded);
+    dialog.letGoOfKeyStore();
+    auto saved = [&dialog, &store, &password] {
+        QSignalSpy ended(&store, &KeyStore::saveEnded);
+        store.save(dialog.keep(), QStringLiteral("DOM\\admin"), password, QStringLiteral("h"), 443);
         return ended.wait(10000) && ended.first().first().toBool();
     };
     QVERIFY(!saved());

@@ -24,7 +24,7 @@
 #include <memory>
 
 using veltrano::gui::ConnectDialog;
-using veltrano::gui::KeyStore;
+using veltrano::kmqquorvane::KeyStore;
 
 namespace {
 
@@ -127,8 +127,8 @@ private slots:
     // behind it, and nothing more goes to the store.
     void cancelWhileConnectWaitsIsFinal()
     {
-        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(),
-                             20000 * keyStoreTimeScale());
+        KeyStore keyStore(kService, 20000 * keyStoreTimeScale());
+        ConnectDialog dialog(&keyStore, QStringLiteral("Quorvane"), QString());
         open(dialog);
         QTRY_VERIFY(doneWaiting(dialog));
         QVERIFY(m_store.claim());
@@ -157,9 +157,10 @@ private slots:
         // Nothing more is asked of the store: a call would wait its limit.
         const int calls = m_store.calls();
         clock.restart();
-        KeyStore* store = dialog.saveLogonInformation(QStringLiteral("admin"), QStringLiteral("secret"),
-                                                      QStringLiteral("localhost"), 443);
-        QSignalSpy ended(store, &KeyStore::saveEnded);
+        dialog.letGoOfKeyStore();
+        QSignalSpy ended(&keyStore, &KeyStore::saveEnded);
+        keyStore.save(dialog.keep(), QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("localhost"),
+                      443);
         QVERIFY(ended.wait(20000 * keyStoreTimeScale()));
         QVERIFY(!ended.first().first().toBool());
         QVERIFY2(clock.elapsed() < 10000 * keyStoreTimeScale(), qPrintable(QString::number(clock.elapsed())));
@@ -176,7 +177,8 @@ private slots:
     {
         m_alerts.clear();
         const int limit = 2000 * keyStoreTimeScale();
-        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(), limit);
+        KeyStore keyStore(kService, limit);
+        ConnectDialog dialog(&keyStore, QStringLiteral("Quorvane"), QString());
         WaitSeen seen;
         duringTheWait(500, &seen);
         // The same limit, timed plainly beside the dialog's wait: a second
@@ -227,9 +229,10 @@ private slots:
         child<QLineEdit>(&dialog, "m_password")->setText(QStringLiteral("secret"));
         QTest::mouseClick(child<QPushButton>(&dialog, "m_connectButton"), Qt::LeftButton);
         QTRY_COMPARE(dialog.result(), int(QDialog::Accepted));
-        KeyStore* store = dialog.saveLogonInformation(QStringLiteral("admin"), QStringLiteral("secret"),
-                                                      QStringLiteral("localhost"), 443);
-        QSignalSpy ended(store, &KeyStore::saveEnded);
+        dialog.letGoOfKeyStore();
+        QSignalSpy ended(&keyStore, &KeyStore::saveEnded);
+        keyStore.save(dialog.keep(), QStringLiteral("admin"), QStringLiteral("secret"), QStringLiteral("localhost"),
+                      443);
         QVERIFY(ended.wait(10 * limit));
         QVERIFY(!ended.first().first().toBool());
         // Already said in the dialog: the window tells it no second time.
@@ -262,7 +265,8 @@ private slots:
         });
         QElapsedTimer clock;
         clock.start();
-        ConnectDialog dialog(kService, QStringLiteral("Quorvane"), QString(), nullptr, Qt::WindowFlags(), 60000);
+        KeyStore keyStore(kService, 60000);
+        ConnectDialog dialog(&keyStore, QStringLiteral("Quorvane"), QString());
         open(dialog);
         QTRY_VERIFY_WITH_TIMEOUT(doneWaiting(dialog), 60000);
         QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));

@@ -237,6 +237,44 @@ bool chooseSortEntry(QTableView* view, const QString& title)
     return chosen;
 }
 
+// The entries of "Sort by" the menu of `view` checks, opened with the Menu
+// key, and those it offers switched off (in parentheses).
+QStringList sortEntriesShown(QTableView* view)
+{
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&watch, &shown] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        watch.stop();
+        // The menu, or "Sort by" where the menu opened on it.
+        QMenu* sortBy = menu->objectName() == QLatin1String("sortByMenu") ? menu : nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->menu() && action->menu()->objectName() == QLatin1String("sortByMenu"))
+                sortBy = action->menu();
+        }
+        for (QAction* entry : sortBy ? sortBy->actions() : QList<QAction*>()) {
+            if (entry->isSeparator())
+                continue;
+            if (!entry->isEnabled())
+                shown << QStringLiteral("(%1)").arg(entry->text());
+            else if (entry->isChecked())
+                shown << entry->text();
+        }
+        while (auto* open = QApplication::activePopupWidget())
+            open->close();
+    });
+    watch.start(10);
+    const QRect row = view->visualRect(view->currentIndex());
+    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view, &event);
+    while (auto* open = QApplication::activePopupWidget())
+        open->close();
+    return shown;
+}
+
 // The first column of `view`'s rows, top to bottom.
 QStringList shownColumn(const QTableView& view, int column)
 {
@@ -529,6 +567,43 @@ private slots:
         // A table that keeps its list's order offers no sorting.
         view.setSortingEnabled(false);
         QVERIFY(!chooseSortEntry(&view, QStringLiteral("Size")));
+    }
+
+    // "Sort by" shows how the rows stand, as the header's mark does: the
+    // column they are sorted by and its order, checked. An order chosen
+    // sorts that column so; rows in the list's own order check no column,
+    // and the orders are off.
+    void sortMenuShowsTheOrder()
+    {
+        QStandardItemModel model;
+        model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("Size")});
+        for (const auto& [name, size] : {std::pair{"beta", "2"}, {"gamma", "1"}, {"alpha", "3"}})
+            model.appendRow({new QStandardItem(QLatin1String(name)), new QStandardItem(QLatin1String(size))});
+        QSortFilterProxyModel proxy;
+        proxy.setSourceModel(&model);
+        QTableView view;
+        view.setModel(&proxy);
+        view.setSortingEnabled(true);
+        view.sortByColumn(1, Qt::DescendingOrder);
+        openMenusFromKeyboard(&view);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        view.setFocus();
+
+        QCOMPARE(sortEntriesShown(&view), QStringList({"Size", "Descending"}));
+        QVERIFY(chooseSortEntry(&view, QStringLiteral("Ascending")));
+        QCOMPARE(shownColumn(view, 1), QStringList({"1", "2", "3"}));
+        QCOMPARE(view.horizontalHeader()->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(sortEntriesShown(&view), QStringList({"Size", "Ascending"}));
+        // The sorted column chosen again turns the order round, and says so.
+        QVERIFY(chooseSortEntry(&view, QStringLiteral("Size")));
+        QCOMPARE(sortEntriesShown(&view), QStringList({"Size", "Descending"}));
+
+        // The list's own order.
+        view.horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+        view.horizontalHeader()->setSortIndicatorShown(false);
+        QCOMPARE(sortEntriesShown(&view), QStringList({"(Ascending)", "(Descending)"}));
     }
 
     void rowKeysActOnSelectedRows()

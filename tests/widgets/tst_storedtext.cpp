@@ -14,15 +14,19 @@
 #include <QSignalBlocker>
 #include <QTest>
 
+#include "EditSourcesTestSupport.h"
+#include "FontTestSupport.h"
 #include "SideBySideBound.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QTextEdit>
 
 #include "storedplaintext.h"
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -104,7 +108,147 @@ void addEditRows(const char* prefix, const std::function<void(QTestData&)>& more
     }
 }
 
+// The kinds of field holding a stored text, each with a text as a server
+// stores it.
+enum class Kind { KeptText, Secret, KeptMessage, KeptPlainMessage, MessageInLines };
+
+const char* kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::KeptText:
+        return "a line edit keeping a long text";
+    case Kind::Secret:
+        return "a secret";
+    case Kind::KeptMessage:
+        return "a kept message (text edit)";
+    case Kind::KeptPlainMessage:
+        return "a kept message (plain text edit)";
+    case Kind::MessageInLines:
+        return "a message in lines";
+    }
+    return "";
+}
+
+// One field of a kind in a window of its own, showing its stored text, and
+// what its owner last read of it.
+struct KindField {
+    Kind kind;
+    QWidget window;
+    QLineEdit* line = nullptr;
+    QAbstractScrollArea* editor = nullptr;
+    QString stored;
+    QString told;
+
+    explicit KindField(Kind k)
+        : kind(k)
+    {
+        window.resize(600, 300);
+        switch (kind) {
+        case Kind::KeptText:
+            line = new QLineEdit(&window);
+            line->setMaxLength(256);
+            stored = QStringLiteral("/custom/") + QString(40004, QLatin1Char('p'));
+            showStoredText(line, stored);
+            break;
+        case Kind::Secret: {
+            auto* secret = new SecretLineEdit(&window);
+            secret->setEchoMode(QLineEdit::Password);
+            secret->setMaxLength(256);
+            stored = QStringLiteral("Geheimnis-1234");
+            showStoredSecret(secret, stored);
+            line = secret;
+            break;
+        }
+        case Kind::KeptMessage:
+        case Kind::KeptPlainMessage:
+            editor = kind == Kind::KeptMessage ? static_cast<QAbstractScrollArea*>(new QTextEdit(&window))
+                                               : new QPlainTextEdit(&window);
+            while (stored.size() < 70000)
+                stored += QStringLiteral("Nur f\u00fcr Befugte, bitte lesen. ");
+            showStoredPlainText(editor, stored);
+            break;
+        case Kind::MessageInLines:
+            editor = new QTextEdit(&window);
+            // Lines of words, with characters the editor reads back as
+            // others: a no-break space, CR LF line ends.
+            for (int line = 0; stored.size() < 40000; ++line)
+                stored += QStringLiteral("Zeile %1: nur\u00a0f\u00fcr Befugte, bitte lesen.\r\n").arg(line);
+            showStoredPlainText(editor, stored);
+            break;
+        }
+        QWidget* shown = line ? static_cast<QWidget*>(line) : editor;
+        shown->setGeometry(10, 10, 560, line ? line->sizeHint().height() : 250);
+        if (line) {
+            QObject::connect(line, &QLineEdit::textChanged, [this](const QString& text) { told = text; });
+        } else {
+            const auto tell = [this] { told = storedPlainText(editor); };
+            if (auto* rich = qobject_cast<QTextEdit*>(editor))
+                QObject::connect(rich, &QTextEdit::textChanged, tell);
+            else
+                QObject::connect(static_cast<QPlainTextEdit*>(editor), &QPlainTextEdit::textChanged, tell);
+        }
+        told = stored;
+    }
+
+    editsources::Field field() const
+    {
+        if (line)
+            return {line, line};
+        return {editor, editor->viewport()};
+    }
+    QString text() const { return line ? line->text() : storedPlainText(editor); }
+    bool keeps() const { return line ? keepsLongStoredText(line) : keepsLongStoredPlainText(editor); }
+    bool kept() const { return kind == Kind::KeptText || kind == Kind::KeptMessage || kind == Kind::KeptPlainMessage; }
+    // The field gives its text to the clipboard (not dots, nor a kept text
+    // it does not show).
+    bool givesTextAway() const { return kind != Kind::Secret && kind != Kind::KeptText; }
+
+    // The caret a few characters into the first line, or those characters
+    // selected.
+    void placeCaret(bool select)
+    {
+        QWidget* keys = field().keys;
+        keys->setFocus();
+        QTest::keyClick(keys, Qt::Key_Home, line ? Qt::NoModifier : Qt::ControlModifier);
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(keys, Qt::Key_Right);
+        if (select) {
+            for (int i = 0; i < 3; ++i)
+                QTest::keyClick(keys, Qt::Key_Right, Qt::ShiftModifier);
+        }
+    }
+};
+
+// The sources of change, and a character typed with Alt (which the
+// toolkit's editors take as typed).
+QVector<editsources::Source> sources(bool multiLine)
+{
+    QVector<editsources::Source> all = editsources::sources(multiLine);
+    all.append({QStringLiteral("Alt and a character"),
+                [](const editsources::Field& field) {
+                    QTest::keyClick(field.keys, Qt::Key_Y, Qt::AltModifier);
+                    return true;
+                },
+                false, QStringLiteral("y")});
+    return all;
+}
+
+// The lengths of the longest start and end `a` and `b` share.
+QPair<int, int> sharedEnds(const QString& a, const QString& b)
+{
+    const int most = qMin(a.size(), b.size());
+    int start = 0;
+    while (start < most && a.at(start) == b.at(start))
+        ++start;
+    int end = 0;
+    while (end < most - start && a.at(a.size() - 1 - end) == b.at(b.size() - 1 - end))
+        ++end;
+    return {start, end};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Kind)
 
 class StoredTextTest : public QObject
 {
@@ -538,6 +682,56 @@ private slots:
         QVERIFY(noteOn(field) && noteOn(field)->text().contains(QStringLiteral("typing replaces")));
     }
 
+    // The notes stand where they are read at any font size: the line edit's
+    // a blank's width right of the kept text's length, the editor's at the
+    // top of its text area, in view where a page shows only the editor's
+    // top (a scroll area at 14 pt on a small screen).
+    void notesStandApart_data()
+    {
+        QTest::addColumn<int>("pointSize");
+        QTest::newRow("12 pt") << 12;
+        QTest::newRow("14 pt") << 14;
+    }
+    void notesStandApart()
+    {
+        QFETCH(int, pointSize);
+        const fonttest::PointSizeScope font(pointSize);
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setGeometry(10, 10, 480, field->sizeHint().height());
+        showStoredText(field, QString(40011, QLatin1Char('d')));
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(10, 60, 480, 120);
+        auto* editor = new QTextEdit;
+        editor->setMinimumSize(440, 600);
+        area->setWidget(editor);
+        QString message;
+        while (message.size() <= kLongestEditedPlainText)
+            message += QStringLiteral("Worte mit Leerzeichen ");
+        showStoredPlainText(editor, message);
+        window.resize(500, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+
+        QLabel* start = startLabel(field);
+        QLabel* note = noteOn(field);
+        QVERIFY(start && note);
+        const int lengthEnd = start->x() + QFontMetrics(start->font()).horizontalAdvance(start->text());
+        const QFontMetrics noteMetrics(note->font());
+        const int noteStart = note->alignment() & Qt::AlignRight
+                                  ? note->x() + note->width() - noteMetrics.horizontalAdvance(note->text())
+                                  : note->x();
+        QVERIFY2(noteStart - lengthEnd >= noteMetrics.horizontalAdvance(QLatin1Char(' ')),
+                 qPrintable(QStringLiteral("%1 to %2").arg(lengthEnd).arg(noteStart)));
+
+        QLabel* editorNote = noteOn(editor);
+        QVERIFY(editorNote);
+        const QRect shown(editor->mapFrom(area->viewport(), QPoint(0, 0)), area->viewport()->size());
+        QVERIFY2(shown.contains(editorNote->geometry()), qPrintable(QStringLiteral("note at %1").arg(editorNote->y())));
+        QVERIFY(editor->viewport()->geometry().contains(editorNote->geometry()));
+    }
+
     // A character the form's limit does not take is refused with a word on
     // the field; the word goes with the next change.
     void typedPastTheLimitRefusedWithAWord()
@@ -562,44 +756,102 @@ private slots:
         QVERIFY(field->accessibleDescription().isEmpty());
     }
 
+    // What the form's limit drops of a paste, however it comes (a key, the
+    // menu, a drop, a middle-click, an input method), is told on the field
+    // as a typed character is.
+    void pastePastTheLimitToldOnTheField_data()
+    {
+        QTest::addColumn<QString>("source");
+        for (const char* name : {"Ctrl+V (Paste)", "menu Paste", "drop", "middle-click", "input method"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void pastePastTheLimitToldOnTheField()
+    {
+        QFETCH(QString, source);
+        editsources::Source change;
+        for (const editsources::Source& each : editsources::sources(false)) {
+            if (each.name == source)
+                change = each;
+        }
+        QVERIFY(change.act);
+        if (!change.takes)
+            QSKIP("the platform has no selection to paste");
+        editsources::fillClipboards();
+        QWidget window;
+        auto* field = new QLineEdit(&window);
+        field->setMaxLength(256);
+        field->resize(400, field->sizeHint().height());
+        const QString stored(254, QLatin1Char('a'));
+        showStoredText(field, stored);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_End);
+        QVERIFY(change.act({field, field}));
+        QCOMPARE(field->text().size(), 256);
+        QCOMPARE(field->text().count(QLatin1Char('a')), stored.size());
+        QVERIFY2(noteOn(field) && noteOn(field)->text().contains(QLocale().toString(256)),
+                 qPrintable(noteOn(field) ? noteOn(field)->text() : QStringLiteral("none")));
+        const QString description = QAccessible::queryAccessibleInterface(field)->text(QAccessible::Description);
+        QVERIFY(description.contains(QLocale().toString(256)));
+        QApplication::clipboard()->clear();
+    }
+
     // A message editor gives back the characters it was given where nobody
-    // edited them: a no-break space, a line and a paragraph separator, which
-    // it reads back as a blank and line breaks.
+    // edited them: a no-break space, a line and a paragraph separator and a
+    // CR LF, which it reads back as a blank and line breaks; a key typed at
+    // the start, between them or at the end changes only where it is typed,
+    // and Undo and Redo give back the same characters.
     void editorGivesBackTheGivenCharacters_data()
     {
         QTest::addColumn<bool>("plain");
-        QTest::addColumn<int>("edit"); // 0: a key and Backspace at the end, 1: a key at the start
+        QTest::addColumn<QString>("before"); // where the key goes: before this; empty: a key and Backspace at the end
         for (const bool plain : {true, false}) {
-            QTest::addRow("%s, a key and Backspace", plain ? "plain" : "rich") << plain << 0;
-            QTest::addRow("%s, a key at the start", plain ? "plain" : "rich") << plain << 1;
+            const char* editor = plain ? "plain" : "rich";
+            QTest::addRow("%s, a key and Backspace", editor) << plain << QString();
+            QTest::addRow("%s, a key at the start", editor) << plain << QStringLiteral("Nur");
+            QTest::addRow("%s, a key between them", editor) << plain << QStringLiteral("gte.");
+            QTest::addRow("%s, a key after them", editor) << plain << QStringLiteral("de\u00a0.");
+            QTest::addRow("%s, a key at the end", editor) << plain << QStringLiteral("<end>");
         }
     }
     void editorGivesBackTheGivenCharacters()
     {
         QFETCH(bool, plain);
-        QFETCH(int, edit);
+        QFETCH(QString, before);
         QWidget window;
         QAbstractScrollArea* editor = plain ? static_cast<QAbstractScrollArea*>(new QPlainTextEdit(&window))
                                             : new QTextEdit(&window);
         editor->resize(400, 200);
-        const QString given = QStringLiteral("Nur\u00a0f\u00fcr Befugte.\u2028Zweite Zeile\u2029Absatz\r\nEnde");
+        const QString given =
+            QStringLiteral("Nur\u00a0f\u00fcr Befugte.\r\nZweite\u00a0Zeile\u2028Dritte\u2029Absatz\r\nEnde\u00a0.");
         showStoredPlainText(editor, given);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(storedPlainText(editor), given);
         editor->setFocus();
-        if (edit == 0) {
+        if (before.isEmpty()) {
             QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
             QTest::keyClick(editor, Qt::Key_X);
             QTest::keyClick(editor, Qt::Key_Backspace);
             QCOMPARE(storedPlainText(editor), given);
-        } else {
-            QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
-            QTest::keyClick(editor, Qt::Key_X);
-            QCOMPARE(storedPlainText(editor), QStringLiteral("x") + given);
-            QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
-            QCOMPARE(storedPlainText(editor), given);
+            return;
         }
+        // The caret before `before`: as many steps as the editor reads
+        // characters up to it (a CR LF is one line break).
+        const int at = before == QLatin1String("<end>") ? given.size() : given.indexOf(before);
+        QVERIFY(at >= 0);
+        QTest::keyClick(editor, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 0; i < at - given.leftRef(at).count(QLatin1String("\r\n")); ++i)
+            QTest::keyClick(editor, Qt::Key_Right);
+        QTest::keyClick(editor, Qt::Key_X);
+        QString typed = given;
+        typed.insert(at, QLatin1Char('x'));
+        QCOMPARE(storedPlainText(editor), typed);
+        QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(storedPlainText(editor), given);
+        QTest::keySequence(editor, QKeySequence(QKeySequence::Redo));
+        QCOMPARE(storedPlainText(editor), typed);
     }
 
     // A kept message replaced by a key comes back whole with Undo, its owner
@@ -650,6 +902,95 @@ private slots:
         QCOMPARE(read, QStringLiteral("x"));
         QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(storedPlainText(editor) == stored);
+    }
+
+    // Every field kind against every way the toolkit offers to change a
+    // field's content on this platform (each editing key binding, each menu
+    // entry that edits, a middle-click, a drop, an input method), each
+    // followed by Undo and Redo. A kept text is replaced by what the change
+    // adds and by nothing else (never by what the field shows in its
+    // place); the owner learns of each change; Undo gives back exactly the
+    // stored text, kept again, and Redo the change. An edit in place keeps
+    // every character the change did not touch.
+    void everySourceOfChange_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<int>("source");
+        const Kind kinds[] = {Kind::KeptText, Kind::Secret, Kind::KeptMessage, Kind::KeptPlainMessage,
+                              Kind::MessageInLines};
+        for (const Kind kind : kinds) {
+            const bool multiLine = kind != Kind::KeptText && kind != Kind::Secret;
+            const QVector<editsources::Source> all = sources(multiLine);
+            for (int i = 0; i < all.size(); ++i)
+                QTest::addRow("%s, %s", kindName(kind), qPrintable(all.at(i).name)) << kind << i;
+        }
+    }
+    void everySourceOfChange()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(int, source);
+        KindField subject(kind);
+        const editsources::Source change = sources(subject.editor != nullptr).at(source);
+        editsources::fillClipboards();
+        subject.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&subject.window));
+        QApplication::setActiveWindow(&subject.window);
+        QVERIFY(subject.text() == subject.stored);
+        QCOMPARE(subject.keeps(), subject.kept());
+
+        subject.placeCaret(change.selects);
+        const bool offered = change.act(subject.field());
+        if (QTest::currentTestFailed())
+            return;
+        QCoreApplication::processEvents();
+        const QString after = subject.text();
+        // A field that gives none of its text away cuts none of it, one that
+        // shows none of it has none selected by keys; where the platform has
+        // no selection a middle-click pastes nothing.
+        const bool mustChange = change.takes && !(change.cuts && !subject.givesTextAway())
+                                && !(change.selects && subject.kind == Kind::KeptText);
+        if (!mustChange && after == subject.stored) {
+            QVERIFY(subject.told == subject.stored);
+            QCOMPARE(subject.keeps(), subject.kept());
+            return;
+        }
+        QVERIFY2(offered, "the field offers no way to make the change");
+        QVERIFY2(after != subject.stored, "the change was not made");
+        QVERIFY2(subject.told == after, qPrintable(subject.told.left(200)));
+        QVERIFY(!subject.keeps());
+        if (subject.kept()) {
+            QCOMPARE(after, change.adds);
+        } else if (subject.kind == Kind::MessageInLines) {
+            // Only where the change was: what it added, and none of the
+            // given characters the editor reads back as others rewritten.
+            const QPair<int, int> ends = sharedEnds(after, subject.stored);
+            QVERIFY2(after.size() - ends.first - ends.second <= change.adds.size() + 1,
+                     qPrintable(after.mid(ends.first, 80)));
+        }
+
+        const QKeySequence undoKeys(QKeySequence::Undo);
+        const QKeySequence redoKeys(QKeySequence::Redo);
+        QWidget* keys = subject.field().keys;
+        QTest::keySequence(keys, undoKeys);
+        QVERIFY(subject.text() == subject.stored);
+        QVERIFY(subject.told == subject.stored);
+        QCOMPARE(subject.keeps(), subject.kept());
+        QTest::keySequence(keys, redoKeys);
+        QVERIFY(subject.text() == after);
+        QVERIFY(subject.told == after);
+        // The menu's one Undo and one Redo do as their keys.
+        const QStringList entries = editsources::menuEntryTexts(keys);
+        const auto entriesReading = [&](const QString& start) {
+            return std::count_if(entries.begin(), entries.end(), [&](const QString& e) { return e.startsWith(start); });
+        };
+        QCOMPARE(entriesReading(QStringLiteral("Undo")), 1);
+        QCOMPARE(entriesReading(QStringLiteral("Redo")), 1);
+        QVERIFY(editsources::chooseMenuEntry(keys, "edit-undo"));
+        QVERIFY(subject.text() == subject.stored);
+        QCOMPARE(subject.keeps(), subject.kept());
+        QVERIFY(editsources::chooseMenuEntry(keys, "edit-redo"));
+        QVERIFY(subject.text() == after);
+        QApplication::clipboard()->clear();
     }
 };
 

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -741,37 +742,69 @@ private slots:
 
     // Every call has its own deadline: calls that each take less than the
     // limit succeed one after the other, a server that trickles its reply
-    // fails the call at the limit although every byte comes quickly.
+    // fails the call at the limit although every byte comes quickly. Each
+    // delayed call leaves more than half the limit for a busy machine's
+    // scheduling, while the three together take longer than one limit; a
+    // call that fails fails this row, named, and the rows after it run.
     void callDeadline()
     {
+        constexpr std::chrono::milliseconds kLimit(1500);
+        constexpr std::chrono::milliseconds kDelay(600);
+        constexpr std::chrono::milliseconds kTrickle(50);
+        static_assert(3 * kDelay > kLimit && 2 * kDelay < kLimit, "one limit for the three would end the third");
         StandinFixture fixture;
         KmqQuorvaneTransportLimits limits;
         limits.connectTimeout = std::chrono::seconds(5);
-        limits.callTimeout = std::chrono::milliseconds(600);
+        limits.callTimeout = kLimit;
         fixture.socketFactory()->setLimits(limits);
 
         auto socket = fixture.socketFactory()->createSocket(fixture.host(), fixture.port());
         auto http = std::make_shared<KmqQuorvaneHttpClient>(socket, fixture.host(), "/thrift/binary", limits);
         QuorvaneServiceClient client(
             std::make_shared<TMultiplexedProtocol>(std::make_shared<KmqQuorvaneBinaryProtocol>(http, limits), "qv"));
-        http->open();
-
-        fixture.server().faults().delay("qv:ping", std::chrono::milliseconds(250), 3);
-        for (int i = 0; i < 3; ++i) {
-            QCOMPARE(client.ping(i), i);
+        try {
+            http->open();
+        } catch (const apache::thrift::TException& e) {
+            QFAIL(qPrintable(QStringLiteral("connecting failed: %1").arg(QString::fromUtf8(e.what()))));
         }
 
-        fixture.server().faults().rawResponse("qv:ping", hostile::httpResponse(hostile::pingReply(9)),
-                                              std::chrono::milliseconds(30));
+        fixture.server().faults().delay("qv:ping", kDelay, 3);
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer took;
+            took.start();
+            try {
+                QCOMPARE(client.ping(i), i);
+            } catch (const apache::thrift::TException& e) {
+                QFAIL(qPrintable(QStringLiteral("ping %1 of 3, delayed by %2 ms, failed after %3 ms (limit %4 ms): %5")
+                                     .arg(i + 1)
+                                     .arg(kDelay.count())
+                                     .arg(took.elapsed())
+                                     .arg(kLimit.count())
+                                     .arg(QString::fromUtf8(e.what()))));
+            }
+        }
+
+        const std::string trickled = hostile::httpResponse(hostile::pingReply(9));
+        // The whole trickled reply would take this long: far past the limit.
+        const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(kTrickle * trickled.size());
+        QVERIFY(whole > 2 * kLimit);
+        fixture.server().faults().rawResponse("qv:ping", trickled, kTrickle);
         QElapsedTimer timer;
         timer.start();
         try {
             client.ping(9);
             QFAIL("a trickled reply outlasted the call limit");
         } catch (const TTransportException& e) {
-            QCOMPARE(e.getType(), TTransportException::TIMED_OUT);
+            QVERIFY2(e.getType() == TTransportException::TIMED_OUT, e.what());
+        } catch (const apache::thrift::TException& e) {
+            QFAIL(qPrintable(QStringLiteral("the trickled reply failed otherwise than by the limit: %1")
+                                 .arg(QString::fromUtf8(e.what()))));
         }
-        QVERIFY2(timer.elapsed() >= 550 && timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY2(timer.elapsed() >= kLimit.count() - 50 && timer.elapsed() < whole.count(),
+                 qPrintable(QStringLiteral("ended after %1 ms, limit %2 ms, the whole reply %3 ms")
+                                .arg(timer.elapsed())
+                                .arg(kLimit.count())
+                                .arg(whole.count())));
     }
 
     // Connecting ends at the connect limit when the TLS handshake never does.

@@ -24,7 +24,7 @@ UserGroupPasswordDialog::UserGroupPasswordDialog(QString domain, QWidget* parent
     // The label repeats what was typed; it must never be read as markup. The
     // domain is the server's: a long one shows its start, and the label
     // notes its length.
-    setWindowTitle(tr("User credentials for  ") + serverText(m_domain));
+    setServerWindowTitle(this, tr("User credentials for  ") + QStringLiteral("%1"), m_domain);
     setServerText(m_ui->userDomainLabel, QStringLiteral("@%1"), m_domain);
 
     // The title names the domain the credentials are for: the dialog is wide

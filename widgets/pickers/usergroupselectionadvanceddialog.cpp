@@ -2,6 +2,7 @@
 
 #include "AppContextQuorvaneAdmin.h"
 #include "QueryPermission.h"
+#include "SecretText.h"
 #include "closeifsessionended.h"
 #include "directory/QUserGroupInfoModel.h"
 #include "firstrowkeys.h"
@@ -208,11 +209,8 @@ void UserGroupSelectionAdvancedDialogBase::forgetCredentials()
 {
     // Overwritten where this dialog holds the only copy, then released.
     for (auto it = m_credentials.begin(); it != m_credentials.end(); ++it) {
-        for (QString* secret : {&it->username, &it->password}) {
-            if (secret->isDetached())
-                secret->fill(QChar(0));
-            secret->clear();
-        }
+        for (QString* secret : {&it->username, &it->password})
+            veltrano::data::wipeSecret(*secret);
     }
     m_credentials.clear();
 }

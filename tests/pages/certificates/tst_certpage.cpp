@@ -8,6 +8,10 @@
 #include "WindowTestSupport.h"
 #include "certpage_modal.h"
 #include "CertificateTestSupport.h"
+#include "HostileRepliesTestSupport.h"
+#include "ShownTextBounds.h"
+#include "SideBySideBound.h"
+#include "Watchdog.h"
 
 #include "certdownloadformatdialog.h"
 #include "certificatedetaildialog.h"
@@ -26,16 +30,23 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSslCertificate>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <string>
 
 using quorvane::standin::MainStandin;
 using quorvane::standin::SecurityStandin;
@@ -555,6 +566,85 @@ private slots:
             QVERIFY(widget<QLabel>("certInfoLabel")->text().contains(hostName));
             QCOMPARE(trustedFingerprint(), fingerprintOf(after));
         }
+    }
+
+    void refusalOfALongAnswer_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("self-signed certificate") << false;
+        QTest::newRow("PFX upload") << true;
+    }
+
+    // The server's refusal is quoted by its start: an answer of four million
+    // characters shows a box no larger than the screen that holds no more
+    // than that start and says how long the answer is, within a bound side
+    // by side with a short answer as long on the wire (the box took 46 to
+    // 225 s).
+    void refusalOfALongAnswer()
+    {
+        QFETCH(bool, upload);
+        letTheConsoleChangeTheCertificate();
+        const char* method = upload ? "uploadCertificatePFX" : "createSelfSignedCertificate";
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(QSize(1024, 768));
+        constexpr std::size_t kLong = 4 * 1024 * 1024;
+        const auto refused = [&](const std::string& answer, QStringList* found, QString* shown,
+                                 bool* answered) {
+            // The rest of the bytes in a field the console reads past.
+            using namespace quorvane::testsupport::hostile;
+            m_session.server().faults().rawReply(std::string("qv:") + method,
+                                                 message(method)
+                                                     .field(tString, 0)
+                                                     .str(answer)
+                                                     .field(tString, 99)
+                                                     .str(std::string(kLong - answer.size(), 'p'))
+                                                     .stop()
+                                                     .data());
+            certtest::ModalScript script;
+            if (upload) {
+                UploadChoice choice;
+                choice.pfx = path(QStringLiteral("modern.pfx"));
+                choice.password = QStringLiteral("secret");
+                script.then(wizardStep(choice));
+            } else {
+                script.then([](QWidget* widget) {
+                    part<QLineEdit>(widget, "m_hostName")->setText(QStringLiteral("refused.example"));
+                    pressButton(widget, QDialogButtonBox::Ok);
+                });
+                script.then(certtest::ModalScript::press(QMessageBox::Ok));
+            }
+            script.then([&](QWidget* widget) {
+                *found = shownbounds::overlong(widget, room);
+                if (auto* box = qobject_cast<QMessageBox*>(widget))
+                    *shown = box->text();
+                certtest::ModalScript::press(QMessageBox::Ok)(widget);
+            });
+            const auto took = sidebyside::threadTimed([&] {
+                widget<QPushButton>(upload ? "uploadCertificatePushButton" : "createSelfSignedCertPushButton")->click();
+            });
+            *answered = script.scriptUsedUp();
+            return took;
+        };
+        QStringList found;
+        QString shown;
+        bool answered = false;
+        const auto shortTime = refused("The host refused.", &found, &shown, &answered);
+        QVERIFY(answered);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+        QVERIFY2(shown.endsWith(QStringLiteral("The host refused.")), qPrintable(shown));
+        const sidebyside::Allowance allowance{4, std::chrono::milliseconds(1000)};
+        std::chrono::milliseconds longTime;
+        {
+            const watchdog::Watchdog bound(watchdog::ThreadTime{sidebyside::bound(shortTime, allowance)},
+                                           std::chrono::minutes(5), "the box of a long refusal");
+            longTime = refused(std::string(kLong, 'r'), &found, &shown, &answered);
+        }
+        QVERIFY(answered);
+        std::printf("%s refused: a short answer %lld ms, one of 4 M characters %lld ms\n", method,
+                    static_cast<long long>(shortTime.count()), static_cast<long long>(longTime.count()));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+        QVERIFY2(shown.contains(QLocale().toString(4 * 1024 * 1024)), qPrintable(shown.right(200)));
+        QVERIFY(longTime <= sidebyside::bound(shortTime, allowance));
+        QVERIFY(ctx()->isLoggedIn());
     }
 
     void download_data()

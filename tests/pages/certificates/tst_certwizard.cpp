@@ -2,15 +2,20 @@
 // of each file page, a cancelled file choice, the PFX password check (also
 // for a PFX file with older ciphers, which opens only with the OpenSSL
 // providers the application context loads), the summary and the mandatory
-// agreement before Finish.
+// agreement before Finish. PFX files that ask for hours of key derivation
+// within every other limit are refused before any of it runs, side by side
+// with opening an ordinary file; a long check leaves the window live, and
+// Cancel ends it.
 
 #include "WindowTestSupport.h"
 #include "CertificateTestSupport.h"
+#include "certwizard_hostilepfx.h"
 #include "SideBySideBound.h"
 #include "Watchdog.h"
 
 #include "AppContextQuorvaneAdmin.h"
 #include "PickedFile.h"
+#include "WorkerPool.h"
 #include "certificatewizard.h"
 
 #include <QCheckBox>
@@ -23,10 +28,16 @@
 #include <QSslKey>
 #include <QTemporaryDir>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextCodec>
+#include <QThreadPool>
+#include <QTimer>
 
+#include <ctime>
 #include <memory>
+#include <vector>
 
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -65,32 +76,6 @@ namespace {
 // The parts of a PFX file whose key derivation states a count of rounds.
 enum class Rounds { Mac, Certificates, Key };
 
-// Sets the count of rounds of a password-based encryption (PBES2 with
-// PBKDF2, or a PKCS#12 scheme).
-bool setRounds(X509_ALGOR* algorithm, qint64 count)
-{
-    bool ok = false;
-    if (OBJ_obj2nid(algorithm->algorithm) == NID_pbes2) {
-        auto* scheme = static_cast<PBE2PARAM*>(
-            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBE2PARAM), algorithm->parameter));
-        auto* derivation = scheme ? static_cast<PBKDF2PARAM*>(ASN1_TYPE_unpack_sequence(
-                                        ASN1_ITEM_rptr(PBKDF2PARAM), scheme->keyfunc->parameter))
-                                  : nullptr;
-        ok = derivation && ASN1_INTEGER_set_int64(derivation->iter, count) == 1
-             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBKDF2PARAM), derivation, &scheme->keyfunc->parameter)
-             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBE2PARAM), scheme, &algorithm->parameter);
-        PBKDF2PARAM_free(derivation);
-        PBE2PARAM_free(scheme);
-    } else {
-        auto* scheme = static_cast<PBEPARAM*>(
-            ASN1_TYPE_unpack_sequence(ASN1_ITEM_rptr(PBEPARAM), algorithm->parameter));
-        ok = scheme && ASN1_INTEGER_set_int64(scheme->iter, count) == 1
-             && ASN1_TYPE_pack_sequence(ASN1_ITEM_rptr(PBEPARAM), scheme, &algorithm->parameter);
-        PBEPARAM_free(scheme);
-    }
-    return ok;
-}
-
 // The PFX file `pfx` with the count of rounds of `part` set to `count`,
 // nothing else made again: its MAC (or, without one, the key it derives)
 // no longer fits, which a file refused for its count never gets to.
@@ -110,17 +95,21 @@ QByteArray withRounds(const QByteArray& pfx, Rounds part, qint64 count)
         STACK_OF(PKCS7)* safes = PKCS12_unpack_authsafes(parsed);
         for (int i = 0; safes && i < sk_PKCS7_num(safes); ++i) {
             PKCS7* safe = sk_PKCS7_value(safes, i);
-            if (part == Rounds::Certificates && PKCS7_type_is_encrypted(safe)) {
-                set = setRounds(safe->d.encrypted->enc_data->algorithm, count);
-            } else if (part == Rounds::Key && PKCS7_type_is_data(safe)) {
+            const int type = hostilepfx::partType(safe);
+            if (part == Rounds::Certificates && type == NID_pkcs7_encrypted) {
+                PKCS7* made = hostilepfx::withContentsAlgorithm(safe, hostilepfx::pbes2(hostilepfx::pbkdf2(count)));
+                set = made != nullptr;
+                if (made) {
+                    sk_PKCS7_set(safes, i, made);
+                    PKCS7_free(safe);
+                }
+            } else if (part == Rounds::Key && type == NID_pkcs7_data) {
                 STACK_OF(PKCS12_SAFEBAG)* bags = PKCS12_unpack_p7data(safe);
                 for (int b = 0; bags && b < sk_PKCS12_SAFEBAG_num(bags); ++b) {
                     PKCS12_SAFEBAG* bag = sk_PKCS12_SAFEBAG_value(bags, b);
                     if (PKCS12_SAFEBAG_get_nid(bag) != NID_pkcs8ShroudedKeyBag)
                         continue;
-                    X509_ALGOR* algorithm = nullptr;
-                    X509_SIG_getm(const_cast<X509_SIG*>(PKCS12_SAFEBAG_get0_pkcs8(bag)), &algorithm, nullptr);
-                    set = setRounds(algorithm, count);
+                    set = hostilepfx::setPbkdf2Rounds(hostilepfx::algorithmOf(bag), count);
                 }
                 if (PKCS7* repacked = bags ? PKCS12_pack_p7data(bags) : nullptr) {
                     sk_PKCS7_set(safes, i, repacked);
@@ -191,6 +180,123 @@ private:
         return static_cast<CertificateWizardPFXPasswordPage*>(wizard.page(CertificateWizard::PFXPasswordPage));
     }
 
+    // Next on the password page of a new wizard for the PFX file with the
+    // password: the page it ends on and the red line.
+    std::pair<int, QString> enter(const QString& pfx, const QString& password = QStringLiteral("secret"))
+    {
+        auto wizard = makeWizard();
+        toPasswordPage(*wizard, pfx);
+        passwordPage(*wizard)->passwordLineEdit()->setText(password);
+        wizard->button(QWizard::NextButton)->click();
+        return std::make_pair(wizard->currentId(), passwordPage(*wizard)->errorLabel()->text());
+    }
+
+    void writeFile(const QString& name, const QByteArray& bytes)
+    {
+        QVERIFY2(!bytes.isEmpty(), qPrintable(name));
+        QFile out(path(name));
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(out.write(bytes), qint64(bytes.size()));
+    }
+
+    // The hostile files of pfxWork and the heavy file of a long check, from
+    // server.pem and server.key.
+    void makeHostileFiles()
+    {
+        using namespace hostilepfx;
+        X509* certificate = readCertificate(path(QStringLiteral("server.pem")));
+        EVP_PKEY* key = readKey(path(QStringLiteral("server.key")));
+        QVERIFY(certificate && key);
+        const auto freeBoth = qScopeGuard([&] {
+            X509_free(certificate);
+            EVP_PKEY_free(key);
+        });
+        const qint64 cap = qint64(1) << 20;
+        // `count` keys of one round each, stated as `rounds`.
+        const auto keys = [&](int count, qint64 rounds) {
+            std::vector<PKCS12_SAFEBAG*> bags;
+            for (int i = 0; i < count; ++i) {
+                bags.push_back(encryptedKey(key, 1));
+                if (!setPbkdf2Rounds(algorithmOf(bags.back()), rounds))
+                    qFatal("cannot set the rounds of a key");
+            }
+            return bags;
+        };
+        for (const int count : {1, 8, 16, 64})
+            writeFile(QStringLiteral("keys-%1.pfx").arg(count), pfxOf(certificate, keys(count, cap)));
+        writeFile(QStringLiteral("encrypted-64.pfx"), pfxOf(certificate, keys(64, cap), true));
+
+        STACK_OF(PKCS12_SAFEBAG)* inner = sk_PKCS12_SAFEBAG_new_null();
+        for (PKCS12_SAFEBAG* bag : keys(64, cap))
+            sk_PKCS12_SAFEBAG_push(inner, bag);
+        writeFile(QStringLiteral("nested-64.pfx"), pfxOf(certificate, {bagOfBags(inner)}));
+
+        // As many keys of an ordinary tool's 2 048 rounds as a file of at
+        // most 2 MiB holds.
+        const int perKey = (pfxOf(certificate, keys(101, 2048)).size() - pfxOf(certificate, keys(1, 2048)).size()) / 100;
+        m_fullFileKeys = (int(CertificateWizard::kMaxPfxFileSize) - pfxOf(certificate, {}).size()) / perKey;
+        QByteArray full = pfxOf(certificate, keys(m_fullFileKeys, 2048));
+        while (full.size() > CertificateWizard::kMaxPfxFileSize)
+            full = pfxOf(certificate, keys(--m_fullFileKeys, 2048));
+        writeFile(QStringLiteral("keys-full.pfx"), full);
+
+        PKCS12_SAFEBAG* parallel = scryptKey(key, 1 << 14, 8, 1);
+        QVERIFY(parallel && setScrypt(algorithmOf(parallel), 1 << 14, 8, 256));
+        writeFile(QStringLiteral("scrypt-256.pfx"), pfxOf(certificate, {parallel}));
+        PKCS12_SAFEBAG* small = scryptKey(key, 1 << 10, 8, 1);
+        QVERIFY(small);
+        writeFile(QStringLiteral("scrypt-small.pfx"), pfxOf(certificate, {small}));
+
+        PKCS12_SAFEBAG* md5 = encryptedKey(key, 1);
+        QVERIFY(setPrf(algorithmOf(md5), NID_hmacWithMD5));
+        writeFile(QStringLiteral("prf-md5.pfx"), pfxOf(certificate, {md5}));
+        PKCS12_SAFEBAG* unknown = encryptedKey(key, 1);
+        QVERIFY(setKeyDerivation(algorithmOf(unknown), "1.3.6.1.4.1.55555.1"));
+        writeFile(QStringLiteral("kdf-unknown.pfx"), pfxOf(certificate, {unknown}));
+
+        // Key derivations in encodings a decoder takes beside DER, and
+        // ones the library does not read.
+        const qint64 most = 2147483647;
+        const auto keyWith = [&](const QByteArray& derivation) {
+            PKCS12_SAFEBAG* bag = encryptedKey(key, 1);
+            if (!setAlgorithm(algorithmOf(bag), pbes2(derivation)))
+                qFatal("cannot set the key derivation of a key");
+            return bag;
+        };
+        writeFile(QStringLiteral("pbkdf2-indefinite.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2(most, NID_hmacWithSHA256, Length::Indefinite))}));
+        writeFile(QStringLiteral("pbkdf2-padded.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2(most, NID_hmacWithSHA256, Length::Padded))}));
+        writeFile(QStringLiteral("scrypt-indefinite.pfx"),
+                  pfxOf(certificate, {keyWith(scrypt(1 << 14, 8, 1 << 20, Length::Indefinite))}));
+        writeFile(QStringLiteral("part-indefinite.pfx"),
+                  pfxOf(certificate, keys(1, 2048), true, pbes2(pbkdf2(most, NID_hmacWithSHA256, Length::Indefinite))));
+        const QByteArray prf = sequence(object(NID_hmacWithSHA256) + element(0x05, {}));
+        writeFile(QStringLiteral("pbkdf2-truncated.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2With(sequence(octets(8) + QByteArray::fromHex("02057fff"))))}));
+        writeFile(QStringLiteral("pbkdf2-trailing.pfx"),
+                  pfxOf(certificate, {keyWith(pbkdf2With(sequence(octets(8) + integer(most) + prf + integer(1))))}));
+
+        // Twelve keys really encrypted in 2^18 rounds each: within the
+        // budget, a check of most of a second of a processor, in steps of
+        // a twentieth.
+        std::vector<PKCS12_SAFEBAG*> heavy;
+        for (int i = 0; i < 12; ++i)
+            heavy.push_back(encryptedKey(key, int(cap / 4)));
+        writeFile(QStringLiteral("heavy.pfx"), pfxOf(certificate, heavy));
+    }
+
+    // Processor time of the whole process (the worker's too).
+    static std::chrono::milliseconds processTime()
+    {
+        timespec time{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &time);
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(time.tv_sec)
+                                                                     + std::chrono::nanoseconds(time.tv_nsec));
+    }
+
+    int m_fullFileKeys = 0;
+
     QTemporaryDir m_dir;
     QString m_nextChoice;
 
@@ -245,6 +351,17 @@ private slots:
         QVERIFY2(certtest::pfx(dir, QStringLiteral("edwards"), QStringLiteral("edwards.pfx"),
                                QStringLiteral("secret"), false, QString(), &error),
                  qPrintable(error));
+        // An ordinary tool's file at the cap of rounds in each of its MAC,
+        // its encrypted certificates and its encrypted key.
+        QVERIFY2(certtest::openssl(dir,
+                                   {QStringLiteral("pkcs12"), QStringLiteral("-export"), QStringLiteral("-iter"),
+                                    QStringLiteral("1048576"), QStringLiteral("-in"), QStringLiteral("server.pem"),
+                                    QStringLiteral("-inkey"), QStringLiteral("server.key"), QStringLiteral("-out"),
+                                    QStringLiteral("cap.pfx"), QStringLiteral("-passout"),
+                                    QStringLiteral("pass:secret")},
+                                   &error),
+                 qPrintable(error));
+        makeHostileFiles();
     }
 
     // Runs first, before anything has loaded an OpenSSL provider: a PFX
@@ -556,13 +673,6 @@ private slots:
         QCOMPARE(out.write(changed), qint64(changed.size()));
         out.close();
 
-        const auto enter = [this](const QString& pfx) {
-            auto wizard = makeWizard();
-            toPasswordPage(*wizard, pfx);
-            passwordPage(*wizard)->passwordLineEdit()->setText(QStringLiteral("secret"));
-            wizard->button(QWizard::NextButton)->click();
-            return std::make_pair(wizard->currentId(), passwordPage(*wizard)->errorLabel()->text());
-        };
         std::pair<int, QString> ordinaryResult;
         const auto ordinary = sidebyside::timed([&] { ordinaryResult = enter(path(QStringLiteral("modern.pfx"))); });
         QCOMPARE(ordinaryResult.first, int(CertificateWizard::ConclusionPage));
@@ -593,6 +703,207 @@ private slots:
             QCOMPARE(result.second, refusal);
         else
             QVERIFY2(!result.second.contains(QStringLiteral("rounds")), qPrintable(result.second));
+    }
+
+    void pfxWork_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("refusal"); // a pattern of the red line; empty: the file opens
+        QTest::addColumn<bool>("bounded");    // refused before any key is derived
+
+        const auto escaped = [](const QString& text) { return QRegularExpression::escape(text); };
+        // The work of all derivations in all, what it is made of, and the
+        // limit it passes.
+        const auto tooMuch = [](const QString& parts, bool running) {
+            return QStringLiteral("The file asks for [0-9]+ rounds of key derivation in all \\(its integrity check "
+                                  "\\(MAC\\): [0-9]+; %1\\), more than the 4194304 this console runs for one file: "
+                                  "so many would hold the console for a long time, and %2 Go back and select "
+                                  "another file\\.")
+                .arg(parts,
+                     running ? QStringLiteral("the check stopped before the keys its encrypted parts hold\\.")
+                             : QStringLiteral("none was run\\."));
+        };
+        const QString notRun = QStringLiteral(
+            "The file derives the key of its encrypted private key with %1, which this console does not run (it runs "
+            "PBKDF2 with HMAC-SHA-1 or SHA-2, scrypt, and the PKCS#5 and PKCS#12 password schemes). Go back and "
+            "select another file.");
+
+        // Within the budget: derived, on a worker.
+        QTest::newRow("an ordinary tool's file at the cap of rounds in each part") << "cap.pfx" << QString() << false;
+        QTest::newRow("scrypt of an ordinary cost") << "scrypt-small.pfx" << QString() << false;
+        QTest::newRow("1 key of 2^20 rounds")
+            << "keys-1.pfx"
+            << escaped(QStringLiteral("The password is right, but the file could not be read: it may be damaged or "
+                                      "protected with a cipher this console cannot use. Go back and select another "
+                                      "file."))
+            << false;
+        // Past it, counted before any key is derived.
+        for (const int count : {8, 16, 64})
+            QTest::addRow("%d keys of 2^20 rounds", count)
+                << QStringLiteral("keys-%1.pfx").arg(count)
+                << tooMuch(QStringLiteral("its %1 encrypted private keys: [0-9]+").arg(count), false) << true;
+        QTest::addRow("2 MiB of %d keys of 2 048 rounds", m_fullFileKeys)
+            << "keys-full.pfx" << tooMuch(QStringLiteral("its %1 encrypted private keys: [0-9]+").arg(m_fullFileKeys), false)
+            << true;
+        QTest::newRow("64 keys of 2^20 rounds in a bag of bags")
+            << "nested-64.pfx" << tooMuch(QStringLiteral("its 64 encrypted private keys: [0-9]+"), false) << true;
+        QTest::newRow("scrypt with p = 256")
+            << "scrypt-256.pfx" << tooMuch(QStringLiteral("its encrypted private key: [0-9]+"), false) << true;
+        // Keys inside an encrypted part are counted once it is decrypted,
+        // before any of them is derived.
+        QTest::newRow("64 keys of 2^20 rounds in an encrypted part")
+            << "encrypted-64.pfx"
+            << tooMuch(QStringLiteral("its encrypted certificates: [0-9]+; its 64 encrypted private keys: [0-9]+"), true)
+            << true;
+        // A derivation the console does not run is refused, named.
+        QTest::newRow("PBKDF2 with HMAC-MD5")
+            << "prf-md5.pfx" << escaped(notRun.arg(QStringLiteral("PBKDF2 with hmacWithMD5"))) << true;
+        QTest::newRow("PBES2 with a derivation of its own")
+            << "kdf-unknown.pfx" << escaped(notRun.arg(QStringLiteral("PBES2 with 1.3.6.1.4.1.55555.1"))) << true;
+        // Parameters in the encodings a decoder takes beside DER are read
+        // as the library reads them before it derives.
+        const auto mostRounds = [&](const QString& part) {
+            return escaped(QStringLiteral("The file asks for 2147483647 rounds to derive the key of %1, more than "
+                                          "the 1048576 of any ordinary tool: so many would hold the console for a "
+                                          "long time, and none was run. Go back and select another file.")
+                               .arg(part));
+        };
+        QTest::newRow("PBKDF2 parameters of indefinite length, 2^31 - 1 rounds")
+            << "pbkdf2-indefinite.pfx" << mostRounds(QStringLiteral("its encrypted private key")) << true;
+        QTest::newRow("PBKDF2 parameters with lengths in more octets than needed, 2^31 - 1 rounds")
+            << "pbkdf2-padded.pfx" << mostRounds(QStringLiteral("its encrypted private key")) << true;
+        QTest::newRow("an encrypted part's PBKDF2 parameters of indefinite length, 2^31 - 1 rounds")
+            << "part-indefinite.pfx" << mostRounds(QStringLiteral("its encrypted certificates")) << true;
+        QTest::newRow("scrypt parameters of indefinite length with p = 2^20")
+            << "scrypt-indefinite.pfx" << tooMuch(QStringLiteral("its encrypted private key: [0-9]+"), false) << true;
+        // Parameters the library does not read are not derived.
+        const QString unreadable = escaped(QStringLiteral(
+            "The password is right, but the file could not be read: it may be damaged or protected with a cipher "
+            "this console cannot use. Go back and select another file."));
+        QTest::newRow("PBKDF2 parameters whose count claims more than they hold")
+            << "pbkdf2-truncated.pfx" << unreadable << true;
+        QTest::newRow("PBKDF2 parameters with a field after their last, 2^31 - 1 rounds")
+            << "pbkdf2-trailing.pfx" << unreadable << true;
+    }
+
+    // A PFX file whose key derivations would hold the console for minutes to
+    // hours, with its password: refused, what and why named, as fast as an
+    // ordinary file opens (side by side); one within the budget is derived
+    // and opens, or is told as unreadable when its keys do not decrypt.
+    void pfxWork()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, refusal);
+        QFETCH(bool, bounded);
+
+        std::pair<int, QString> ordinaryResult;
+        const auto ordinary = sidebyside::timed([&] { ordinaryResult = enter(path(QStringLiteral("modern.pfx"))); });
+        QCOMPARE(ordinaryResult.first, int(CertificateWizard::ConclusionPage));
+
+        std::pair<int, QString> result;
+        if (bounded) {
+            const watchdog::Watchdog bound(sidebyside::bound(ordinary, {4, std::chrono::milliseconds(300)}),
+                                           "a PFX file refused for its key derivations");
+            const auto took = sidebyside::timed([&] { result = enter(path(file)); });
+            qInfo("an ordinary file %lld ms, %s %lld ms", static_cast<long long>(ordinary.count()), qPrintable(file),
+                  static_cast<long long>(took.count()));
+        } else {
+            result = enter(path(file));
+        }
+        if (refusal.isEmpty()) {
+            QVERIFY2(result.second.isEmpty(), qPrintable(result.second));
+            QCOMPARE(result.first, int(CertificateWizard::ConclusionPage));
+            return;
+        }
+        QCOMPARE(result.first, int(CertificateWizard::PFXPasswordPage));
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(refusal)).match(result.second).hasMatch(),
+                 qPrintable(result.second));
+    }
+
+    // A check that takes a while runs beside the window: its thread does no
+    // more than for an ordinary file (side by side, in processor time), the
+    // wait shows itself, and the file then opens.
+    void longCheckLeavesTheWindowLive()
+    {
+        // The first wizard of the program also sets up what every later one
+        // finds made.
+        enter(path(QStringLiteral("modern.pfx")));
+        std::pair<int, QString> ordinaryResult;
+        const auto ordinary = sidebyside::threadTimed([&] { ordinaryResult = enter(path(QStringLiteral("modern.pfx"))); });
+        QCOMPARE(ordinaryResult.first, int(CertificateWizard::ConclusionPage));
+
+        auto wizard = makeWizard();
+        toPasswordPage(*wizard, path(QStringLiteral("heavy.pfx")));
+        auto* page = passwordPage(*wizard);
+        page->passwordLineEdit()->setText(QStringLiteral("secret"));
+        bool waitShown = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (page->waitLabel()->isVisibleTo(wizard.get())) {
+                waitShown = true;
+                QVERIFY(!page->passwordLineEdit()->isEnabled());
+                QVERIFY(!wizard->button(QWizard::NextButton)->isEnabled());
+                QVERIFY(!wizard->button(QWizard::BackButton)->isEnabled());
+                QVERIFY(wizard->button(QWizard::CancelButton)->isEnabled());
+            }
+        });
+        watch.start(10);
+        const watchdog::Watchdog bound(watchdog::ThreadTime{sidebyside::bound(ordinary, {4, std::chrono::milliseconds(100)})},
+                                       std::chrono::minutes(2), "a long check, on the window's thread");
+        const auto windowTime = sidebyside::threadTimed([&] { wizard->button(QWizard::NextButton)->click(); });
+        watch.stop();
+        qInfo("the window's thread: an ordinary file %lld ms, a long check %lld ms",
+              static_cast<long long>(ordinary.count()), static_cast<long long>(windowTime.count()));
+        QVERIFY(waitShown);
+        QCOMPARE(wizard->currentId(), int(CertificateWizard::ConclusionPage));
+        QVERIFY(!page->waitLabel()->isVisibleTo(wizard.get()));
+        QVERIFY(page->passwordLineEdit()->isEnabled());
+    }
+
+    // Cancel while a long check runs ends the wizard at once; the check
+    // stops before its next derivation (less than half the processor time
+    // of a whole check, side by side), and what it found is never shown.
+    void cancelDuringACheckIsFinal()
+    {
+        QThreadPool& pool = veltrano::data::workerPool();
+        pool.waitForDone();
+        const auto wholeStart = processTime();
+        QCOMPARE(enter(path(QStringLiteral("heavy.pfx"))).first, int(CertificateWizard::ConclusionPage));
+        pool.waitForDone();
+        const auto whole = processTime() - wholeStart;
+
+        auto wizard = makeWizard();
+        toPasswordPage(*wizard, path(QStringLiteral("heavy.pfx")));
+        auto* page = passwordPage(*wizard);
+        page->passwordLineEdit()->setText(QStringLiteral("secret"));
+        bool cancelled = false;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, this, [&] {
+            if (!cancelled && page->waitLabel()->isVisibleTo(wizard.get())) {
+                cancelled = true;
+                wizard->button(QWizard::CancelButton)->click();
+            }
+        });
+        watch.start(10);
+        QSignalSpy finished(wizard.get(), &QDialog::finished);
+        QSignalSpy pages(wizard.get(), &QWizard::currentIdChanged);
+        const auto start = processTime();
+        wizard->button(QWizard::NextButton)->click();
+        watch.stop();
+        QVERIFY2(cancelled, "the check ended before its wait showed");
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(wizard->result(), int(QDialog::Rejected));
+
+        pool.waitForDone();
+        const auto stopped = processTime() - start;
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.count(), 1);
+        for (const QList<QVariant>& change : qAsConst(pages))
+            QVERIFY(change.first().toInt() != int(CertificateWizard::ConclusionPage));
+        QVERIFY(!page->errorLabel()->isVisibleTo(wizard.get()));
+        qInfo("a whole check %lld ms of processors, one cancelled %lld ms", static_cast<long long>(whole.count()),
+              static_cast<long long>(stopped.count()));
+        QVERIFY2(stopped * 2 < whole, "the check ran on after Cancel");
     }
 
     // After a failed check the right password hides the red line and goes on.

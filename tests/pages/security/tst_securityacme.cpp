@@ -316,10 +316,13 @@ private slots:
         QVERIFY(s->window()->rejectedInput().isEmpty());
         QVERIFY(!saveButton()->isEnabled());
         // The e-mail list opened and closed with OK, unchanged, tells what
-        // is missing.
+        // is missing on its label, as the load did; the list is as stored,
+        // so it holds nothing.
         addToList({});
         s->widget<QPushButton>("bastorinACMEEditEmailsPushButton")->click();
-        QVERIFY(!s->window()->rejectedInput().isEmpty());
+        QVERIFY(veltrano::gui::showsErrorColour(label("bastorinACMEContactEmailLabel")->styleSheet()));
+        QVERIFY(s->window()->rejectedInput().isEmpty());
+        QVERIFY(!saveButton()->isEnabled());
         box->setChecked(false);
         QVERIFY(s->window()->rejectedInput().isEmpty());
         QVERIFY(saveButton()->isEnabled());

@@ -5,6 +5,9 @@
 
 #include "SecurityTestSupport.h"
 #include "PickerClicks.h"
+#include "ShownTextBounds.h"
+#include "SideBySideBound.h"
+#include "Watchdog.h"
 
 #include "logonhoursdialog.h"
 #include "logonhoursinfodialog.h"
@@ -19,8 +22,17 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTimeEdit>
+
+#include <thrift/protocol/TBinaryProtocol.h>
+#include <thrift/transport/TBufferTransports.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
 
 using namespace securitytest;
 using veltrano::data::security::QLogonHours;
@@ -63,6 +75,34 @@ QLogonHoursPtr ruleNamed(const QList<QLogonHoursPtr>& rules, const QString& name
             return rule;
     }
     return QLogonHoursPtr();
+}
+
+// The server's answer to a check of a user, as it comes on the wire: the
+// user's groups and the resulting rule, named `name`; and `padding` in a
+// field the console does not know, which it reads past.
+std::string checkReply(const std::vector<std::string>& groups, const std::string& name, const std::string& padding)
+{
+    sec::LogonHoursCheckResults results;
+    results.__set_checkOK(true);
+    sec::LogonHours rule;
+    rule.__set_name(name);
+    rule.__set_logonType(QLogonHours::AlwaysDenied);
+    results.__set_resultingLogonHours(rule);
+    results.__set_userGroups(groups);
+    auto buffer = std::make_shared<apache::thrift::transport::TMemoryBuffer>();
+    apache::thrift::protocol::TBinaryProtocol writer(buffer);
+    writer.writeMessageBegin("checkLogonHoursForUser", apache::thrift::protocol::T_REPLY, 0);
+    writer.writeStructBegin("result");
+    writer.writeFieldBegin("success", apache::thrift::protocol::T_STRUCT, 0);
+    results.write(&writer);
+    writer.writeFieldEnd();
+    writer.writeFieldBegin("padding", apache::thrift::protocol::T_STRING, 99);
+    writer.writeString(padding);
+    writer.writeFieldEnd();
+    writer.writeFieldStop();
+    writer.writeStructEnd();
+    writer.writeMessageEnd();
+    return buffer->getBufferAsString();
 }
 
 const sec::LogonHours* storedRule(const std::vector<sec::LogonHours>& rules, const std::string& name)
@@ -314,6 +354,51 @@ private slots:
         QCOMPARE(summary, QStringLiteral("User <b>EXAMPLE\\j\u00fcrgen.wei\u00df</b> is <b>NOT</b> allowed to logon!"));
         // Nothing was written by the check.
         QCOMPARE(int(storedRule(s->standin().config().logonHours, "EXAMPLE\\B\u00fcro K\u00f6ln")->logonType), 3);
+    }
+
+    // The answer names the user's groups and the resulting rule: names of
+    // four million characters show by their start in the dialog's cells and
+    // summary, and the dialog opens within a bound side by side with an
+    // answer of short names as long on the wire (three such groups took
+    // 135 s).
+    void checkResultOfLongNames()
+    {
+        const std::string longName = std::string("EXAMPLE\\") + std::string(4 * 1024 * 1024, 'g');
+        const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size().expandedTo(QSize(1024, 768));
+        const auto check = [&](const std::string& name, QStringList* found, int* rows) {
+            const std::string padding(4 * (longName.size() - name.size()), 'p');
+            s->fixture().server().faults().rawReply("sec:checkLogonHoursForUser",
+                                                    checkReply({name, name + "2", name + "3"}, name, padding));
+            pick(QStringLiteral("j\u00fcrgen.wei\u00df"));
+            whenModal<LogonHoursInfoDialog>([found, rows, room](LogonHoursInfoDialog* dialog) {
+                QCoreApplication::processEvents();
+                *found = shownbounds::overlong(dialog, room);
+                *rows = dialog->model()->rowCount();
+                child<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Close)->click();
+            });
+            const auto took = sidebyside::threadTimed(
+                [&] { s->widget<QPushButton>("bastorinLogonHoursShowLogonHoursPushButton")->click(); });
+            return took;
+        };
+        QStringList found;
+        int rows = 0;
+        const auto shortTime = check("EXAMPLE\\Sales", &found, &rows);
+        // The result, the user and three groups.
+        QCOMPARE(rows, 5);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+        const sidebyside::Allowance allowance{4, std::chrono::milliseconds(1000)};
+        std::chrono::milliseconds longTime;
+        {
+            const watchdog::Watchdog bound(watchdog::ThreadTime{sidebyside::bound(shortTime, allowance)},
+                                           std::chrono::minutes(5), "the check's answer of long names");
+            longTime = check(longName, &found, &rows);
+        }
+        QCOMPARE(rows, 5);
+        std::printf("a check's answer: short names %lld ms, names of 4 M characters %lld ms\n",
+                    static_cast<long long>(shortTime.count()), static_cast<long long>(longTime.count()));
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));
+        QVERIFY(longTime <= sidebyside::bound(shortTime, allowance));
+        QVERIFY(s->ctx()->isLoggedIn());
     }
 
     // A check the server could not make (an account it does not know) says

@@ -3,11 +3,13 @@
 // same run, for a Delete of a thousand selected rows of the deny and allow
 // lists and for the blocked clients' poll; and the blocked clients' poll
 // keeps the rows the administrator selected, not every row of their address.
+// Country codes of megabytes leave nothing held once their rows are gone.
 // A watchdog ends a row once the repeated keys' work has passed its bound.
 
 #include "SecurityTestSupport.h"
 #include "Watchdog.h"
 
+#include "WorkerPool.h"
 #include "mytableview.h"
 #include "security/QSecurityListModels.h"
 
@@ -16,12 +18,17 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTest>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
 
 using namespace securitytest;
 using veltrano::data::security::QBFPEntryModel;
@@ -231,6 +238,74 @@ private slots:
         std::printf("two polls of 3000 blocked clients, every %d-th row selected: different addresses %lld ms, "
                     "one address %lld ms\n",
                     step, static_cast<long long>(times[0].count()), static_cast<long long>(times[1].count()));
+    }
+
+    // Country codes of 4 M characters, new in every poll, in the painted
+    // rows of the blocked clients: once the rows are gone, the window holds
+    // no more than after the same polls of two-character codes (the C
+    // library's count of memory in use, side by side). A code that cannot
+    // name a flag is not kept for its flag.
+    void longCountryCodesAreNotKept()
+    {
+        constexpr int kPolls = 4;
+        constexpr int kRows = 4;
+        const char* const shortCodes[] = {"de", "fr", "it", "es", "at", "ch", "nl", "be",
+                                          "pl", "cz", "dk", "se", "no", "fi", "pt", "ie"};
+        const auto held = [] {
+            const struct mallinfo2 info = mallinfo2();
+            return qint64(info.uordblks + info.hblkhd);
+        };
+        const auto poll = [&](const std::vector<std::string>& codes) {
+            std::vector<sec::BFPEntry> entries;
+            for (std::size_t row = 0; row < codes.size(); ++row) {
+                sec::BFPEntry entry;
+                entry.__set_ip(addressOf(false, int(row)));
+                entry.__set_countryCode(codes[row]);
+                entry.__set_blockedUntil(3600);
+                entries.push_back(entry);
+            }
+            s->standin().setBlockedClients(entries);
+            QVERIFY(fire(s->page()->bfpTimer()));
+            // The rows are painted: each asks for its flag.
+            blockedView()->viewport()->repaint();
+            veltrano::data::workerPool().waitForDone();
+            QCoreApplication::processEvents();
+        };
+        qint64 grown[2] = {0, 0};
+        for (const bool longCodes : {false, true}) {
+            s->fixture().server().reset();
+            s->reload();
+            QVERIFY(s->window()->switchToPage(veltrano::gui::BastorinBlockedClients));
+            QCoreApplication::processEvents();
+            const auto codes = [&](int first) {
+                std::vector<std::string> result;
+                for (int row = 0; row < kRows; ++row) {
+                    const int at = first + row;
+                    result.push_back(longCodes ? std::string(std::size_t(4) << 20, char('a' + at % 26))
+                                                     + std::to_string(at)
+                                               : std::string(shortCodes[at % 16]));
+                }
+                return result;
+            };
+            // A first poll of codes of the same length grows what the
+            // transport and the conversions keep for a reply of its size.
+            poll(codes(0));
+            poll({});
+            const qint64 before = held();
+            for (int round = 1; round <= kPolls; ++round)
+                poll(codes(round * kRows));
+            QCOMPARE(blockedView()->model()->rowCount(), kRows);
+            poll({});
+            QCOMPARE(blockedView()->model()->rowCount(), 0);
+            grown[longCodes] = held() - before;
+        }
+        std::printf("memory held after %d polls of %d blocked clients: codes of 2 characters %lld bytes, of 4 M "
+                    "characters %lld bytes\n",
+                    kPolls, kRows, static_cast<long long>(grown[0]), static_cast<long long>(grown[1]));
+        QVERIFY2(grown[1] <= grown[0] + (8 << 20),
+                 qPrintable(QStringLiteral("codes of 4 M characters left %1 bytes held, codes of 2 characters %2")
+                                .arg(grown[1])
+                                .arg(grown[0])));
     }
 };
 

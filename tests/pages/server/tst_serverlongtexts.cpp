@@ -9,6 +9,7 @@
 // floor covers that.
 
 #include "SideBySideBound.h"
+#include "ThreadClock.h"
 #include "Watchdog.h"
 #include "WindowTestSupport.h"
 
@@ -25,7 +26,6 @@
 #include <QTest>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <optional>
 
@@ -36,16 +36,6 @@ namespace {
 
 constexpr int kLongText = 4 * 1024 * 1024;
 
-// The time this thread (the window's) has run on a processor: what the
-// console's own work costs, which other programs on a busy machine do not
-// lengthen as they lengthen the wall time.
-std::chrono::milliseconds consoleTime()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
-                                                                 + std::chrono::nanoseconds(now.tv_nsec));
-}
 // How much slower the long side may be, and a floor for the tabs' build and
 // for timer and machine noise.
 constexpr sidebyside::Allowance kAllowance{4, std::chrono::milliseconds(300)};
@@ -92,13 +82,15 @@ class ServerLongTextsTest : public QObject
             return std::nullopt;
         QCoreApplication::processEvents();
         bool opened = true;
-        const auto start = consoleTime();
+        // The window thread's processor time: what the console's own work
+        // costs, which other programs on a busy machine do not lengthen.
+        const threadclock::ThreadClock clock;
         for (const QString& title : titles) {
             opened = opened && clickTab(title);
             QCoreApplication::processEvents();
         }
         QCoreApplication::processEvents();
-        const auto time = consoleTime() - start;
+        const auto time = clock.elapsedMs();
         if (!opened)
             return std::nullopt;
         return time;
@@ -138,9 +130,13 @@ private slots:
 
         std::optional<std::chrono::milliseconds> longTime;
         {
-            // Bounded by a generous guess before the short side is known; the
-            // side-by-side comparison follows.
-            const watchdog::Watchdog hang(std::chrono::seconds(60), "tabs with 4M-character settings");
+            // Bounded before the short side is known by a generous guess of
+            // the window thread's processor time (the connect, the load of
+            // every long text and the clicks take a few seconds of it), and
+            // by the clock only against a hang; the side-by-side comparison
+            // of the clicks follows.
+            const watchdog::Watchdog runaway(watchdog::ThreadTime{std::chrono::seconds(60)}, std::chrono::minutes(4),
+                                             "tabs with 4M-character settings");
             longTime = openAfterLoad(text, titles);
         }
         QVERIFY(longTime);

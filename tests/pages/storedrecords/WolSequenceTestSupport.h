@@ -210,19 +210,21 @@ inline rc::Gen<std::string> typedHost()
     });
 }
 
+// Texts are read and written as the console converts them (a byte-order
+// mark at the start of a stored text is the text's own).
 inline QString upper(const std::string& text)
 {
-    return QString::fromStdString(text).toUpper();
+    return veltrano::data::fromWireText(text).toUpper();
 }
 
 inline std::string upperText(const std::string& text)
 {
-    return upper(text).toStdString();
+    return veltrano::data::toWireText(upper(text));
 }
 
 inline std::string trimmedText(const std::string& text)
 {
-    return QString::fromStdString(text).trimmed().toStdString();
+    return veltrano::data::toWireText(veltrano::data::fromWireText(text).trimmed());
 }
 
 // One entry as the entry dialog writes what was typed into a new one.
@@ -428,7 +430,7 @@ private:
     // it cannot show comes up empty: clearing that field changes nothing).
     static bool secureOnShown(const Entry& entry)
     {
-        return WOLEntryDialog::secureOnProblem(QString::fromStdString(entry.SecureOnPW)).isEmpty();
+        return WOLEntryDialog::secureOnProblem(veltrano::data::fromWireText(entry.SecureOnPW)).isEmpty();
     }
 
     // Edit on its rows clicked, or on the rows left selected (by the button
@@ -658,23 +660,23 @@ private:
 
     static std::string flipCase(const std::string& text, const std::vector<bool>& flips)
     {
-        QString out = QString::fromStdString(text);
+        QString out = veltrano::data::fromWireText(text);
         for (int i = 0; i < out.size(); ++i) {
             if (flips.empty() || !flips[std::size_t(i) % flips.size()])
                 continue;
             const QChar c = out.at(i);
             out[i] = c.isUpper() ? c.toLower() : c.toUpper();
         }
-        return out.toStdString();
+        return veltrano::data::toWireText(out);
     }
 
     // Whether the import takes a listed entry's values from a line as they
     // are: the checks pass, and no comma or quote needs quoting.
     static bool importable(const Entry& e)
     {
-        const QString host = QString::fromStdString(e.HostIP);
-        const QString mac = QString::fromStdString(e.MACAddress);
-        const QString secureOn = QString::fromStdString(e.SecureOnPW);
+        const QString host = veltrano::data::fromWireText(e.HostIP);
+        const QString mac = veltrano::data::fromWireText(e.MACAddress);
+        const QString secureOn = veltrano::data::fromWireText(e.SecureOnPW);
         for (const QString& field : {host, mac, secureOn}) {
             if (field.contains(QLatin1Char(',')) || field.contains(QLatin1Char('"')) || field != field.trimmed()
                 || field.contains(QLatin1Char('\n')) || field.contains(QLatin1Char('\r'))

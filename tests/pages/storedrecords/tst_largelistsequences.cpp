@@ -101,7 +101,7 @@ private:
                 continue;
             QList<QStandardItem*> row;
             for (const std::string* text : {&entry.HostIP, &entry.MACAddress, &entry.SecureOnPW})
-                row.append(new QStandardItem(QString::fromStdString(text->substr(0, kShownCharacters))));
+                row.append(new QStandardItem(veltrano::data::fromWireText(text->substr(0, kShownCharacters))));
             m_model.appendRow(row);
         }
         m_view->sortByColumn(0, Qt::AscendingOrder);

@@ -6,6 +6,7 @@
 // stored values back whole (nothing is marked for Save).
 
 #include "SideBySideBound.h"
+#include "ThreadClock.h"
 #include "WindowTestSupport.h"
 
 #include "main/MainStandin.h"
@@ -24,7 +25,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QElapsedTimer>
+#include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -33,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 
 using veltrano::gui::keepsLongStoredText;
@@ -145,6 +147,7 @@ class LongTextButtonsTest : public QObject
     bool load(const std::string& longText)
     {
         using namespace quorvane::standin;
+        m_loadedLength = 0;
         m_session.disconnect();
         m_session.server().reset();
         // A long text is stored as a mark that the stand-in writes as the
@@ -202,9 +205,11 @@ class LongTextButtonsTest : public QObject
         return m_session.connect();
     }
 
-    // Opens the editor by its button; how long until it was laid out and
-    // painted (with what it was given inside). Closes it by its OK, or
-    // without a choice where it has none.
+    // Opens the editor by its button; how much of the window thread's
+    // processor time it took until it was laid out and painted (with what it
+    // was given inside): the console's own work, which other programs on a
+    // busy machine do not lengthen as they do the wall time. Closes it by
+    // its OK, or without a choice where it has none.
     std::chrono::milliseconds open(const Editor& editor, bool* opened)
     {
         *opened = false;
@@ -214,14 +219,14 @@ class LongTextButtonsTest : public QObject
         auto* button = m_session.window()->findChild<QPushButton*>(QLatin1String(editor.button));
         if (!button || !button->isEnabled())
             return {};
-        QElapsedTimer clock;
+        std::optional<threadclock::ThreadClock> clock;
         std::chrono::milliseconds time{};
         windowtest::whenModal<QDialog>(
             [&](QDialog* dialog) {
                 if (editor.inside)
                     editor.inside(dialog);
                 dialog->grab();
-                time = std::chrono::milliseconds(clock.elapsed());
+                time = clock->elapsedMs();
                 *opened = true;
                 QPushButton* ok = editor.ok ? okOf(dialog, editor.ok) : nullptr;
                 if (ok && ok->isEnabled())
@@ -230,7 +235,7 @@ class LongTextButtonsTest : public QObject
                     dialog->reject();
                 *opened = !editor.ok || ok;
             });
-        clock.start();
+        clock.emplace();
         button->click();
         return time;
     }
@@ -241,6 +246,13 @@ class LongTextButtonsTest : public QObject
     }
 
     windowtest::WindowSession m_session;
+    // Each editor's time over short texts, all taken in one session: the
+    // lesser of two openings after a first one that builds its page.
+    QHash<const Editor*, std::chrono::milliseconds> m_plain;
+    // The length of the long texts the window is connected to (0: none),
+    // which the rows of that length share, and the texts.
+    int m_loadedLength = 0;
+    std::string m_longText;
 
 private slots:
     void initTestCase()
@@ -249,7 +261,15 @@ private slots:
         QVERIFY(m_session.showSized());
     }
 
-    void cleanup() { m_session.disconnect(); }
+    // A failed row's session may hold what it left: the next row loads
+    // its own.
+    void cleanup()
+    {
+        if (!QTest::currentTestFailed())
+            return;
+        m_session.disconnect();
+        m_loadedLength = 0;
+    }
     void cleanupTestCase() { m_session.stop(); }
 
     void opensWithinABound_data()
@@ -266,21 +286,33 @@ private slots:
         }
     }
 
+    // The rows of one length share one load of the long texts (each load
+    // carries hundreds of megabytes through TLS, the bulk of the program's
+    // time), and every editor's short side is taken once, in one session.
     void opensWithinABound()
     {
         QFETCH(const Editor*, editor);
         QFETCH(int, length);
         bool opened = false;
-        QVERIFY(load(u8"Eintrag für Łódź"));
-        // Once before it is timed: the first opening builds the page.
-        open(*editor, &opened);
-        QVERIFY2(opened, "the editor did not open over short texts");
-        // The lesser of two openings on each side: a poll of the server's
-        // data that lands in one of them is not the editor's.
-        const auto plain = std::min(open(*editor, &opened), open(*editor, &opened));
+        if (m_plain.isEmpty()) {
+            QVERIFY(load(u8"Eintrag für Łódź"));
+            for (const Editor& each : kEditors) {
+                // Once before it is timed: the first opening builds the page.
+                open(each, &opened);
+                QVERIFY2(opened, qPrintable(QStringLiteral("%1 did not open over short texts").arg(each.name)));
+                // The lesser of two openings: a poll of the server's data
+                // that lands in one of them is not the editor's.
+                m_plain.insert(&each, std::min(open(each, &opened), open(each, &opened)));
+            }
+        }
+        const auto plain = m_plain.value(editor);
 
-        const std::string text = longtexts::text(length);
-        QVERIFY(load(text));
+        if (m_loadedLength != length) {
+            m_longText = longtexts::text(length);
+            QVERIFY(load(m_longText));
+            m_loadedLength = length;
+        }
+        const std::string& text = m_longText;
         const auto first = open(*editor, &opened);
         QVERIFY2(opened, "the editor did not open over long texts");
         const auto underTest = std::min(first, open(*editor, &opened));

@@ -3,6 +3,7 @@
 // replaced by the server's, memberships that follow a user name, accounts
 // the page protects, the server's refusal, the warning on leaving the page.
 
+#include "QDataDisplay.h"
 #include "RejectedInput.h"
 #include "PickerClicks.h"
 #include "UsersTabRename.h"
@@ -471,10 +472,19 @@ private slots:
             QVERIFY2(!widget<QPushButton>(name)->isEnabled(), name);
     }
 
+    // The server's reason stands in the box as plain text, by its start
+    // with its note when it is long.
+    void serverRefusalShowsItsReason_data()
+    {
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("short") << QStringLiteral("Der Name 'anna' ist gesperrt.");
+        QTest::newRow("long") << (QStringLiteral("Der Name 'anna' ist gesperrt. ") + QString(400000, QLatin1Char('x')));
+    }
+
     void serverRefusalShowsItsReason()
     {
-        m_session.fixture().server().faults().throwDeclared("qv:saveUserDatabase", 2,
-                                                           std::string("Der Name 'anna' ist gesperrt."));
+        QFETCH(QString, reason);
+        m_session.fixture().server().faults().throwDeclared("qv:saveUserDatabase", 2, reason.toStdString());
         select(usersView(), QStringLiteral("anna"));
         whenModal<qvumUser>([](qvumUser* dialog) {
             dialog->form()->qvumUserDescriptionLineEdit->setText(QStringLiteral("geändert"));
@@ -487,8 +497,17 @@ private slots:
         saveButton()->click();
         QCOMPARE(watcher.boxes.size(), 1);
         QCOMPARE(watcher.boxes.first().title, QStringLiteral("Error while saving config!"));
-        QVERIFY2(watcher.boxes.first().text.contains(QStringLiteral("Der Name 'anna' ist gesperrt.")),
-                 qPrintable(watcher.boxes.first().text));
+        const QString text = watcher.boxes.first().text;
+        QVERIFY2(text.contains(QStringLiteral("Der Name 'anna' ist gesperrt.")), qPrintable(text.left(200)));
+        QVERIFY2(text.contains(QStringLiteral("Would you like to reload the config from the server?")),
+                 qPrintable(text.left(200)));
+        if (reason.size() > veltrano::data::kLongestCellText) {
+            QVERIFY2(text.size() < veltrano::data::kLongestCellText + 600, qPrintable(QString::number(text.size())));
+            QVERIFY2(text.contains(QStringLiteral("This text has %L1 characters").arg(reason.size())),
+                     qPrintable(text.right(200)));
+        } else {
+            QVERIFY(text.contains(reason));
+        }
         // The session and the edit stay.
         QVERIFY(ctx()->isLoggedIn());
         QCOMPARE(cachedUser(QStringLiteral("anna"))->description(), QStringLiteral("geändert"));

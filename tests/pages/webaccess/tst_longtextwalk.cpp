@@ -3,10 +3,12 @@
 // page and tab and, from the first row of every list, its editor, and from
 // the first row of each list on each tab of that editor the editor behind it.
 // The walk takes no more of the window's thread than the same walk over the
-// same configuration with short texts, side by side in the same run, and each
-// editor no more time. A watchdog ends the row once the long texts' walk has
+// same configuration with short texts, side by side in the same run, each
+// joined by a plain reading of the long texts it brings, and each editor no
+// more time. A watchdog ends the row once the long texts' walk has
 // passed its guard by the clock, or one editor its bound, naming the editor.
 
+#include "ThreadClock.h"
 #include "WindowTestSupport.h"
 #include "Watchdog.h"
 
@@ -22,10 +24,14 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMap>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopedPointer>
 #include <QSettings>
@@ -34,11 +40,13 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVector>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -46,7 +54,6 @@
 #include <vector>
 
 #include <sys/resource.h>
-#include <time.h>
 
 using veltrano::gui::MainWindow;
 using veltrano::gui::MainWindowRoute;
@@ -68,9 +75,12 @@ constexpr const char* kLongTexts = "16M-character texts";
 // window's waiting for it is bounded by the watchdog below.
 // Reading such replies costs the window at all (the four monitoring and
 // agent lists alone bring some 400 MB through TLS): the short side is
-// joined by a plain reading of as many bytes as the stand-in wrote of long
-// texts during the walk, measured in the same run, so that a machine whose
-// memory is busy slows both sides alike. The floor is for timer noise.
+// joined by a plain reading of the long texts, measured beside each page
+// (as many bytes as the stand-in wrote of them while the page opened, or
+// while an editor was open) and each editor (one for each field it can
+// show one in), so that a machine whose memory is busy, which makes such
+// reading many times slower from one minute to the next, slows both sides
+// alike. The floor is for timer noise.
 constexpr int kRatio = 4;
 constexpr std::chrono::milliseconds kFloor(1000);
 // The whole walk by the clock, the stand-in's serving included: a guard
@@ -78,10 +88,16 @@ constexpr std::chrono::milliseconds kFloor(1000);
 constexpr int kClockRatio = 20;
 constexpr std::chrono::milliseconds kClockFloor(30000);
 // Each editor on its own, by the window thread's processor time: as much
-// slower, with a floor for noise far below the seconds an editor takes that
-// lays out such a text whole.
+// slower than the same editor with short texts joined by a plain reading of
+// one long text for each field the editor can show one in, measured just
+// before it opens. Such a reading is memory's work (tens of megabytes
+// written to pages new to the process), which a busy machine makes many
+// times slower in processor time too: one text took 8 ms in one run, and
+// 390 to 560 ms at load 13 (18 000 to 23 000 page faults each). The floor is
+// for timer noise, far below the seconds an editor takes that lays out such
+// a text whole or works over it more than once a character.
 constexpr int kEditorRatio = 4;
-constexpr std::chrono::milliseconds kEditorFloor(1000);
+constexpr std::chrono::milliseconds kEditorFloor(250);
 // Each editor by the clock: a guard against one that never closes.
 constexpr int kEditorClockRatio = 20;
 constexpr std::chrono::milliseconds kEditorClockFloor(10000);
@@ -146,13 +162,10 @@ void withAddress(std::vector<veltrano::thrift::common::ConnectionAuthorizationPo
     }
 }
 
-// The time this thread (the window's) has run on a processor.
+// The window thread's processor time so far, in whole milliseconds.
 std::chrono::milliseconds consoleTime()
 {
-    timespec now{};
-    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::seconds(now.tv_sec)
-                                                                 + std::chrono::nanoseconds(now.tv_nsec));
+    return std::chrono::duration_cast<std::chrono::milliseconds>(threadclock::now());
 }
 
 template <typename Work>
@@ -166,16 +179,64 @@ std::chrono::milliseconds timed(Work work)
 
 // An editor the walk opened, and how long from the double click that
 // opened it until it was closed again: by the clock, and the window
-// thread's processor time.
+// thread's processor time; and how many of its fields can show a stored
+// text.
 struct Editor {
     QString name;
     std::chrono::milliseconds time;
     std::chrono::milliseconds thread;
+    int texts = 0;
+    // Bounded beside another: the plain reading it was bounded with.
+    std::chrono::milliseconds reading{0};
 };
 // By the page (route) and the lists it was opened from.
 using Editors = QMap<QString, Editor>;
 // How long each page (route) took, its editors' walk included.
 using Pages = QMap<int, std::chrono::milliseconds>;
+
+// How many fields of `dialog` can show a stored text: its line edits,
+// text edits and editable combo boxes, and those of its labels, combo box
+// entries and item view cells that show `text`.
+int textFields(const QWidget* dialog, const QString& text)
+{
+    int count = 0;
+    for (const QWidget* widget : dialog->findChildren<QWidget*>()) {
+        if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget)
+            || qobject_cast<const QTextEdit*>(widget)) {
+            // An editable combo box's line edit is counted as its own.
+            count += !qobject_cast<const QComboBox*>(widget->parentWidget());
+        } else if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+            count += label->text().contains(text);
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            count += combo->isEditable();
+            for (int i = 0; i < combo->count(); ++i)
+                count += combo->itemText(i).contains(text);
+        } else if (const auto* view = qobject_cast<const QAbstractItemView*>(widget)) {
+            const QAbstractItemModel* model = view->model();
+            for (int row = 0; model && row < model->rowCount(); ++row) {
+                for (int column = 0; column < model->columnCount(); ++column)
+                    count += model->index(row, column).data().toString().contains(text);
+            }
+        }
+    }
+    return count;
+}
+
+// This thread's processor time to read `text` plainly, decoded from its
+// wire form and copied once (the work a plain program does to show it),
+// measured once, now.
+std::chrono::milliseconds plainReading(const std::string& text)
+{
+    const auto start = consoleTime();
+    const std::string wire(text);
+    const QString decoded = QString::fromUtf8(wire.data(), int(wire.size()));
+    QString kept = decoded;
+    kept.detach();
+    const auto spent = consoleTime() - start;
+    if (kept.size() != decoded.size())
+        qFatal("a plain reading lost its text");
+    return spent;
+}
 
 long peakMegabytes()
 {
@@ -314,12 +375,21 @@ class LongTextWalkTest : public QObject
     // the editor behind it; each is closed again once its own lists are
     // walked. Gives each editor opened, by where it was opened from, with the
     // time from the double click until it was closed again (the editors it
-    // opened included). With `bounds`, each editor opened from a place found
-    // there is bounded beside the one found there, by the window thread's
-    // processor time and (against one that never closes) by the clock: a
-    // watchdog ends the row of one past either.
-    Editors walk(bool editors, const QVector<int>& routes, const Editors* bounds = nullptr, Pages* pages = nullptr)
+    // opened included), and how many fields it can show a stored text in
+    // (`text` among them). With `bounds`, each editor opened from a place
+    // found there is bounded beside the one found there joined by a plain
+    // reading of one long `text` for each of its fields, by the window
+    // thread's processor time and (against one that never closes) by the
+    // clock: a watchdog ends the row of one past either.
+    Editors walk(bool editors, const QVector<int>& routes, const std::string& text, const Editors* bounds = nullptr,
+                 Pages* pages = nullptr)
     {
+        const QString shownText = QString::fromStdString(text);
+        int shownTexts = 0;
+        // Editors open within the one being opened, and the pace of a plain
+        // reading of one long text measured for the outermost.
+        int nested = 0;
+        std::chrono::milliseconds perText{0};
         Editors opened;
         QString shown;
         QString opening;
@@ -338,27 +408,49 @@ class LongTextWalkTest : public QObject
                 shown.clear();
                 opening = from;
                 std::optional<watchdog::Watchdog> bound;
+                std::chrono::milliseconds reading{0};
                 const auto found = bounds ? bounds->constFind(from) : Editors::const_iterator();
                 const Editor* plain = bounds && found != bounds->cend() ? &found.value() : nullptr;
                 if (plain) {
+                    // Measured beside each editor opened from the window; an
+                    // editor opened from another reads at the pace measured
+                    // for that one, as its time counts in that one's.
+                    if (nested == 0) {
+                        const auto start = consoleTime();
+                        perText = plainReading(text);
+                        m_measuring += consoleTime() - start;
+                    }
+                    reading = plain->texts * perText;
+                    m_plain += reading;
                     const std::string what = "the " + plain->name.toStdString() + " opened from " + from.toStdString()
-                        + " with " + kLongTexts + " (" + std::to_string(plain->time.count()) + " ms with short texts)";
+                        + " with " + kLongTexts + " (" + std::to_string(plain->thread.count())
+                        + " ms of its thread with short texts; " + std::to_string(reading.count()) + " ms to read "
+                        + std::to_string(plain->texts) + " long texts plainly)";
                     // The program ends with it: the walk's own watchdog
                     // would otherwise fail the row a second time, and run
                     // the rows after it twice.
-                    bound.emplace(watchdog::ThreadTime{kEditorRatio * plain->thread + kEditorFloor},
-                                 kEditorClockRatio * plain->time + kEditorClockFloor, what.c_str(),
+                    bound.emplace(watchdog::ThreadTime{kEditorRatio * (plain->thread + reading) + kEditorFloor},
+                                 kEditorClockRatio * (plain->time + reading) + kEditorClockFloor, what.c_str(),
                                  watchdog::OnBound::EndProgram);
                 }
                 const auto threadStart = consoleTime();
+                const std::uint64_t bytesBefore = quorvane::standin::StandinLongTexts::bytesWritten();
+                ++nested;
                 const auto time = timed([&] {
                     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
                     QCoreApplication::processEvents();
                 });
+                --nested;
+                if (bounds && nested == 0) {
+                    // Bytes of long texts polls brought meanwhile.
+                    const std::uint64_t bytes = quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
+                    m_plain += std::chrono::milliseconds(static_cast<long long>(
+                        double(perText.count()) * double(bytes) / double(text.size())));
+                }
                 const auto thread = consoleTime() - threadStart;
                 bound.reset();
                 if (!shown.isEmpty())
-                    opened.insert(from, {shown, time, thread});
+                    opened.insert(from, {shown, time, thread, shownTexts, reading});
             }
         };
         QTimer closer;
@@ -397,6 +489,7 @@ class LongTextWalkTest : public QObject
                 if (!open)
                     return;
                 shown = name;
+                shownTexts = textFields(open, shownText);
                 if (open)
                     open->reject();
             });
@@ -405,9 +498,19 @@ class LongTextWalkTest : public QObject
         MainWindow* window = m_session.window();
         for (const int route : routes) {
             const auto pageStart = consoleTime();
+            const std::uint64_t bytesBefore = quorvane::standin::StandinLongTexts::bytesWritten();
             if (!window->switchToPage(MainWindowRoute(route)))
                 continue;
             QCoreApplication::processEvents();
+            const std::uint64_t bytes = quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
+            if (bounds && bytes > 0) {
+                // As many bytes of long texts as the page brought, read
+                // plainly now.
+                const auto start = consoleTime();
+                m_plain += std::chrono::milliseconds(
+                    static_cast<long long>(double(plainReading(text).count()) * double(bytes) / double(text.size())));
+                m_measuring += consoleTime() - start;
+            }
             if (editors)
                 openFirstRows(window, QString::number(route));
             if (pages)
@@ -419,6 +522,13 @@ class LongTextWalkTest : public QObject
     }
 
     windowtest::WindowSession m_session;
+    // The window thread's time spent in a walk on plain readings beside its
+    // pages and editors, which are not the console's.
+    std::chrono::milliseconds m_measuring{0};
+    // What those plain readings add up to: the long texts of the walk read
+    // plainly, each at the pace measured beside the page or editor that
+    // brought or showed it.
+    std::chrono::milliseconds m_plain{0};
 
 private slots:
     void initTestCase()
@@ -450,11 +560,12 @@ private slots:
         QFETCH(bool, editors);
         QFETCH(bool, configurations);
         QFETCH(QVector<int>, routes);
-        QVERIFY(load("Eintrag für Łódź", configurations));
+        const std::string shortText = "Eintrag für Łódź";
+        QVERIFY(load(shortText, configurations));
         Editors shortEditors;
         Pages shortPages;
         const auto shortStart = consoleTime();
-        const auto shortTime = timed([&] { shortEditors = walk(editors, routes, nullptr, &shortPages); });
+        const auto shortTime = timed([&] { shortEditors = walk(editors, routes, shortText, nullptr, &shortPages); });
         const auto shortConsole = consoleTime() - shortStart;
         QVERIFY(!editors || !configurations || shortEditors.size() >= 1);
         QVERIFY2(!editors || configurations || shortEditors.size() >= 20,
@@ -465,17 +576,27 @@ private slots:
         Editors longEditors;
         Pages longPages;
         std::chrono::milliseconds longTime;
+        // The guard allows the long texts' reading too: a plain reading of
+        // one long text for each field of each editor (and one more, which
+        // each editor's bound measures).
+        int fields = 0;
+        for (const Editor& opened : qAsConst(shortEditors))
+            fields += opened.texts + 1;
+        const auto guard = kClockRatio * (shortTime + fields * plainReading(text)) + kClockFloor;
+        m_measuring = std::chrono::milliseconds(0);
+        m_plain = std::chrono::milliseconds(0);
         const auto longStart = consoleTime();
         const std::uint64_t bytesBefore = quorvane::standin::StandinLongTexts::bytesWritten();
         {
             const std::string what = "a walk with " + std::string(kLongTexts);
-            const watchdog::Watchdog bound(kClockRatio * shortTime + kClockFloor, what.c_str());
-            longTime = timed([&] { longEditors = walk(editors, routes, &shortEditors, &longPages); });
+            const watchdog::Watchdog bound(guard, what.c_str());
+            longTime = timed([&] { longEditors = walk(editors, routes, text, &shortEditors, &longPages); });
         }
-        const auto longConsole = consoleTime() - longStart;
+        const auto longConsole = consoleTime() - longStart - m_measuring;
         const std::uint64_t longBytes = quorvane::standin::StandinLongTexts::bytesWritten() - bytesBefore;
-        const auto plain = longtexts::PlainReading(text).of(longBytes);
-        std::printf("the long walk read %llu MB of long texts; read plainly: %lld ms of this thread\n",
+        const auto plain = m_plain;
+        std::printf("the long walk read %llu MB of long texts; they and those its editors show, read plainly beside "
+                    "each page and editor: %lld ms of this thread\n",
                     static_cast<unsigned long long>(longBytes >> 20), static_cast<long long>(plain.count()));
         std::printf("walk (%d editors): short texts %lld ms (window's thread %lld ms), %s %lld ms (window's thread "
                     "%lld ms); peak %ld MB\n",
@@ -489,11 +610,12 @@ private slots:
         }
         for (auto opened = longEditors.cbegin(); opened != longEditors.cend(); ++opened) {
             const Editor plain = shortEditors.value(opened.key());
-            std::printf("  %s from %s: short texts %lld ms (window's thread %lld ms), %s %lld ms (window's thread "
-                        "%lld ms)\n",
+            std::printf("  %s from %s: short texts %lld ms (window's thread %lld ms, %d text fields), %s %lld ms (window's "
+                        "thread %lld ms; as many read plainly %lld ms)\n",
                         qPrintable(opened->name), qPrintable(opened.key()), static_cast<long long>(plain.time.count()),
-                        static_cast<long long>(plain.thread.count()), kLongTexts,
-                        static_cast<long long>(opened->time.count()), static_cast<long long>(opened->thread.count()));
+                        static_cast<long long>(plain.thread.count()), plain.texts, kLongTexts,
+                        static_cast<long long>(opened->time.count()), static_cast<long long>(opened->thread.count()),
+                        static_cast<long long>(opened->reading.count()));
         }
         const auto bound = kRatio * (shortConsole + plain) + kFloor;
         QVERIFY2(longConsole <= bound,

@@ -23,6 +23,8 @@
 #include "../../data/webaccessmodels_ico.h"
 
 #include "AddressSpaceLimit.h"
+#include "CollidingKeys.h"
+#include "Watchdog.h"
 
 #include "webaccess/QResourceIcon.h"
 #include "webaccess/QServerData.h"
@@ -32,6 +34,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -50,7 +53,10 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -265,6 +271,8 @@ private slots:
     void exportNameDropsSeparators_data();
     void exportNameDropsSeparators();
     void exportNameDropsEveryDefaultIgnorable();
+    void exportNamesOfManyTitles_data();
+    void exportNamesOfManyTitles();
     void exportSeveralStaysInsideTheDirectory();
     void exportFailuresAreReported();
     void exportKeepsExistingFilesAndLinks();
@@ -415,9 +423,11 @@ void ResourcesTest::contextMenu()
     QCOMPARE(withoutSelection, QStringList({"Add", "(Edit)", "(Delete)", "(Export)", "(Duplicate)"}));
     menu->hide();
 
+    // Adding needs no row: Add is on as the Add button beside the list is.
     selectTitles({"Editor"});
+    QVERIFY(child<QPushButton>(m_window, "ResourceAddButton")->isEnabled());
     emit view()->customContextMenuRequested(QPoint(5, 5));
-    QCOMPARE(enabledTexts(), QStringList({"(Add)", "Edit", "Delete", "Export", "Duplicate"}));
+    QCOMPARE(enabledTexts(), QStringList({"Add", "Edit", "Delete", "Export", "Duplicate"}));
     menu->hide();
 }
 
@@ -786,7 +796,7 @@ void ResourcesTest::exportNameDropsSeparators()
 {
     QFETCH(QString, title);
     QFETCH(QString, proposed);
-    QSet<QString> taken;
+    veltrano::gui::webaccess::RdpFileNames taken;
     QCOMPARE(veltrano::gui::webaccess::rdpExportFileName(title, taken), proposed);
 }
 
@@ -849,7 +859,7 @@ void ResourcesTest::exportNameDropsEveryDefaultIgnorable()
         QString title;
         QString name;
         titleAndName(first, last, &title, &name);
-        QSet<QString> taken;
+        veltrano::gui::webaccess::RdpFileNames taken;
         if (veltrano::gui::webaccess::rdpExportFileName(title, taken) == name) {
             for (char32_t c = first; c < last; ++c)
                 ignorable += u_hasBinaryProperty(UChar32(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ? 1 : 0;
@@ -874,6 +884,68 @@ void ResourcesTest::exportNameDropsEveryDefaultIgnorable()
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QLatin1String("; "))));
     // The property as ICU has it (4173 code points in Unicode 15).
     QVERIFY2(ignorable > 4000, qPrintable(QString::number(ignorable)));
+}
+
+// An export names 20 000 files in one folder: titles a server picks so that
+// their names share one qHash, or one title 5 000 times, cost no more than as
+// many ordinary titles, side by side in the same run (a set of names kept
+// by qHash took 15 to 24 s for the first, 0.2 to 0.8 s for ordinary titles).
+void ResourcesTest::exportNamesOfManyTitles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("20 000 titles of one qHash") << "one hash";
+    QTest::newRow("one title 5 000 times") << "one title";
+}
+
+void ResourcesTest::exportNamesOfManyTitles()
+{
+    QFETCH(QString, kind);
+    constexpr int kTitles = 20000;
+    constexpr int kRepeats = 5000;
+    constexpr int kRatio = 4;
+    constexpr std::chrono::milliseconds kFloor(200);
+    QVector<QString> crafted;
+    if (kind == QLatin1String("one hash")) {
+        crafted = collidingkeys::addressesOfOneHash(kTitles);
+        // As the names are kept: with their ending, without regard to case.
+        QVector<QString> names;
+        for (const QString& title : qAsConst(crafted))
+            names << (title + QStringLiteral(".rdp")).toCaseFolded();
+        if (!collidingkeys::collideUnderQHash(names, {1u, uint(qGlobalQHashSeed())}))
+            QSKIP("qHash of a text is not affine in its bits here: no titles of one hash to build");
+    } else {
+        crafted = QVector<QString>(kRepeats, QStringLiteral("Buchhaltung"));
+    }
+    // As many ordinary titles of the same length.
+    QVector<QString> ordinary;
+    for (int i = 0; i < crafted.size(); ++i)
+        ordinary << QStringLiteral("Desktop %1").arg(i, crafted.first().size() - 8, 10, QLatin1Char('0'));
+
+    // The time, and how many different names (counted by sorting them:
+    // a set by qHash would itself take the time looked for).
+    const auto nameAll = [](const QVector<QString>& titles) {
+        veltrano::gui::webaccess::RdpFileNames taken;
+        QStringList names;
+        QElapsedTimer clock;
+        clock.start();
+        for (const QString& title : titles)
+            names << veltrano::gui::webaccess::rdpExportFileName(title, taken);
+        const auto took = std::chrono::milliseconds(clock.elapsed());
+        names.sort();
+        return std::make_pair(took, int(std::unique(names.begin(), names.end()) - names.begin()));
+    };
+    const auto [plainTime, plainNames] = nameAll(ordinary);
+    QCOMPARE(plainNames, ordinary.size());
+    std::optional<watchdog::Watchdog> bound;
+    bound.emplace(kRatio * plainTime + kFloor, "naming the files of crafted titles");
+    const auto [craftedTime, craftedNames] = nameAll(crafted);
+    bound.reset();
+    std::printf("%d export names: ordinary titles %lld ms, %s %lld ms\n", int(crafted.size()),
+                static_cast<long long>(plainTime.count()), qPrintable(kind),
+                static_cast<long long>(craftedTime.count()));
+    // Every title its own file.
+    QCOMPARE(craftedNames, crafted.size());
+    QVERIFY2(craftedTime <= kRatio * plainTime + kFloor, qPrintable(QString::number(craftedTime.count())));
 }
 
 void ResourcesTest::exportOne()

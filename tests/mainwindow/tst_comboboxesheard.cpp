@@ -180,31 +180,11 @@ QList<QAbstractItemView*> shownViews(QWidget* top)
 QList<QPair<QString, bool>> menuEntries(QAbstractItemView* view)
 {
     QList<QPair<QString, bool>> entries;
-    bool came = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible() || came)
-            return;
-        came = true;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator() || action->menu())
-                continue;
-            const QString name = action->objectName().isEmpty() ? action->text() : action->objectName();
-            entries << qMakePair(name, action->isEnabled() && !veltrano::gui::endsOrDeletes(action)
-                                           && !skipped(name, action->text()));
-        }
-        menu->close();
+    windowtest::readMenuEntries(view, [&entries](QAction* action) {
+        const QString name = windowtest::menuEntryName(action);
+        entries << qMakePair(name, action->isEnabled() && !veltrano::gui::endsOrDeletes(action)
+                                       && !skipped(name, action->text()));
     });
-    watch.start(0);
-    const QRect row = view->visualRect(view->currentIndex());
-    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view, &event);
-    QCoreApplication::processEvents();
-    watch.stop();
-    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-        menu->close();
     return entries;
 }
 

@@ -269,36 +269,16 @@ struct MenuEntry {
 QList<MenuEntry> menuEntries(QAbstractItemView* view)
 {
     QList<MenuEntry> entries;
-    bool came = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible() || came)
-            return;
-        came = true;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator() || action->menu())
-                continue;
-            MenuEntry entry;
-            entry.name = action->objectName().isEmpty() ? action->text() : action->objectName();
-            entry.why = veltrano::gui::endsOrDeletes(action) ? QStringLiteral("ends a session or takes data away")
-                                                             : whyNotPressed(action);
-            if (!action->isEnabled() && entry.why.isEmpty())
-                entry.why = QStringLiteral("off");
-            entry.chosen = entry.why.isEmpty();
-            entries << entry;
-        }
-        menu->close();
+    windowtest::readMenuEntries(view, [&entries](QAction* action) {
+        MenuEntry entry;
+        entry.name = windowtest::menuEntryName(action);
+        entry.why = veltrano::gui::endsOrDeletes(action) ? QStringLiteral("ends a session or takes data away")
+                                                         : whyNotPressed(action);
+        if (!action->isEnabled() && entry.why.isEmpty())
+            entry.why = QStringLiteral("off");
+        entry.chosen = entry.why.isEmpty();
+        entries << entry;
     });
-    watch.start(0);
-    const QRect row = view->visualRect(view->currentIndex());
-    const QPoint at = row.isValid() ? row.center() : QPoint(0, 0);
-    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(view, &event);
-    QCoreApplication::processEvents();
-    watch.stop();
-    if (QMenu* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget()))
-        menu->close();
     return entries;
 }
 

@@ -157,6 +157,11 @@ def on_event(event):
 
 def main():
     pid = int(sys.argv[1])
+    # The library gives a program 0.8 s to answer a call before it names it
+    # hung; a program laying out a window on a busy machine may take longer.
+    # The test bounds each of its questions itself (two minutes, against a
+    # hang), so a call here waits as long as that.
+    Atspi.set_timeout(120000, 120000)
     app = find_application(pid, 30)
     if app is None:
         write({"error": "the program did not come up on the accessibility bus"})

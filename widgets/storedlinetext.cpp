@@ -24,8 +24,6 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <iterator>
-
 namespace veltrano::gui {
 
 namespace {
@@ -147,30 +145,12 @@ StoredLineText::StoredLineText(QLineEdit* edit)
 // Goes with its field (whose text is gone by then).
 StoredLineText::~StoredLineText()
 {
-    // A secret's texts often share their characters (the stored text is the
-    // kept one, the last one and the one before): each shared block is
-    // wiped once, by the last of them to go here, as wiping a text another
-    // string shares first copies it.
-    QString* const held[] = {&m_previous, &m_last, &m_kept, &m_stored};
-    const auto heldLater = [&held](const QString& text, std::size_t from) {
-        for (std::size_t i = from; i < std::size(held); ++i) {
-            if (!held[i]->isEmpty() && held[i]->constData() == text.constData())
-                return true;
-        }
-        return false;
-    };
-    const auto letGo = [&](QString& text, std::size_t from) {
-        if (m_secret && !text.isEmpty() && heldLater(text, from))
-            text = QString();
-        else
-            forget(text);
-    };
-    for (QString& text : m_undo)
-        letGo(text, 0);
-    for (QString& text : m_redo)
-        letGo(text, 0);
-    for (std::size_t i = 0; i < std::size(held); ++i)
-        letGo(*held[i], i + 1);
+    forgetAll(m_undo);
+    forgetAll(m_redo);
+    forget(m_previous);
+    forget(m_last);
+    forget(m_kept);
+    forget(m_stored);
 }
 
 StoredLineText* StoredLineText::of(const QLineEdit* edit)
@@ -768,10 +748,26 @@ QString StoredLineText::lengthNote() const
 
 void StoredLineText::forget(QString& text) const
 {
-    if (m_secret)
+    if (m_secret && !heldOnByField(text))
         veltrano::data::wipeSecret(text);
     else
         text = QString();
+}
+
+bool StoredLineText::heldOnByField(const QString& text) const
+{
+    // A secret's texts here often share their characters (the stored text
+    // is the kept one, the last one and the one before), and wiping a text
+    // another string shares copies it first: a block one of these still
+    // holds is wiped when the last of them lets go of it (each is let go of
+    // through forget, the destructor included).
+    if (text.isEmpty())
+        return false;
+    for (const QString* held : {&m_previous, &m_last, &m_kept, &m_stored}) {
+        if (held != &text && !held->isEmpty() && held->constData() == text.constData())
+            return true;
+    }
+    return false;
 }
 
 void StoredLineText::forgetAll(QVector<QString>& texts) const

@@ -50,6 +50,9 @@ public:
     // Lets go of the kept text and of the history, and of the field's text
     // (storedtext.h, releaseLongStoredText).
     void release();
+    // Lets go of `text`, a text the field held: wiped if a secret, unless
+    // one of the field's own copies still holds it (wiped when that goes).
+    void letGoOf(QString& text) const { forget(text); }
 
     bool keeps() const { return m_keeping; }
     bool secret() const { return m_secret; }
@@ -147,6 +150,7 @@ private:
     QString lengthNote() const;
     // Lets go of a copy of a text the field held, wiped if it is a secret's
     // (by the last of its holders).
+    bool heldOnByField(const QString& text) const;
     void forget(QString& text) const;
     void forgetAll(QVector<QString>& texts) const;
     void forgetHistory();

@@ -1,8 +1,10 @@
 #include "storedtext.h"
 
+#include "SecretText.h"
 #include "storedlinetext.h"
 
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 namespace veltrano::gui {
 
@@ -46,6 +48,19 @@ void releaseLongStoredText(QLineEdit* edit)
 {
     if (StoredLineText* keeper = StoredLineText::of(edit))
         keeper->release();
+}
+
+void letGoOfFieldText(QLineEdit* edit)
+{
+    QString text = edit->text();
+    {
+        const QSignalBlocker blocker(edit);
+        edit->setText(QString());
+    }
+    if (StoredLineText* keeper = StoredLineText::of(edit))
+        keeper->letGoOf(text);
+    else if (edit->echoMode() != QLineEdit::Normal)
+        veltrano::data::wipeSecret(text);
 }
 
 } // namespace veltrano::gui

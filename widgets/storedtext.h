@@ -63,6 +63,14 @@ bool showKeptSecretInClear(QLineEdit* edit, bool clear);
 // whoever replaces its text next is the last holder of the old one.
 void releaseLongStoredText(QLineEdit* edit);
 
+// Lets go of the text `edit` holds as the window it stands in goes, wiped
+// where it is a secret: once for each block, by the last of the field's
+// holders. The toolkit wipes a password field's own text as the field
+// goes, which for a text another string shares (a stored secret, shared
+// with what the field keeps of it and with the record it came from) means
+// copying it first.
+void letGoOfFieldText(QLineEdit* edit);
+
 // What a screen reader reads of a field keeping a long stored text (the
 // whole text); none for any other field (accessibility.h).
 QAccessibleInterface* longStoredTextAccessible(QLineEdit* edit);

@@ -129,7 +129,10 @@ WOLEntryDialog::WOLEntryDialog(veltrano::data::QWOLEntry* entry, QWidget* parent
     m_ui->wolHostIPLineEdit->setFocus(Qt::OtherFocusReason);
 }
 
-WOLEntryDialog::~WOLEntryDialog() = default;
+WOLEntryDialog::~WOLEntryDialog()
+{
+    letGoOfFieldText(m_ui->wolSecureOnPasswordLineEdit);
+}
 
 void WOLEntryDialog::acceptInput()
 {
